@@ -1,0 +1,42 @@
+# Keeps the libraries of ours that exist (folders without sources make none) and every imported one.
+function(ventolux_existing_libs out)
+  set(kept)
+  foreach(l ${ARGN})
+    if(TARGET ${l} OR l MATCHES "::")
+      list(APPEND kept ${l})
+    endif()
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
+# ventolux_folder_library(name LIBS ...): a static library of every .cpp in the calling folder,
+# except main.cpp, which (when present) becomes the executable EXE.
+function(ventolux_folder_library name)
+  cmake_parse_arguments(F "" "EXE" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  if(NOT srcs)
+    return()
+  endif()
+  ventolux_existing_libs(libs ${F_LIBS})
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${libs})
+  if(F_EXE AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+    add_executable(${F_EXE} main.cpp)
+    target_link_libraries(${F_EXE} PRIVATE ${name})
+  endif()
+endfunction()
+
+# ventolux_folder_tests(prefix LIBS ...): one test executable per *_test.cpp in the calling folder.
+function(ventolux_folder_tests prefix)
+  cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(t ${tests})
+    get_filename_component(base ${t} NAME_WE)
+    ventolux_existing_libs(libs ${F_LIBS})
+    ventolux_add_test(${prefix}_${base} SOURCES ${t} ${helpers} LIBS ${libs})
+  endforeach()
+endfunction()
