@@ -1,0 +1,25 @@
+#include "platform/translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace platform {
+
+bool LoadGermanTranslations(QCoreApplication& app)
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    bool all = true;
+    for (const char* name : {"qtbase_de", "qtserialport_de"}) {
+        auto* translator = new QTranslator(&app);
+        if (translator->load(QString::fromLatin1(name), folder)) {
+            QCoreApplication::installTranslator(translator);
+        } else {
+            delete translator;
+            all = false;
+        }
+    }
+    return all;
+}
+
+} // namespace platform

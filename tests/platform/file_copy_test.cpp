@@ -1,0 +1,66 @@
+#include "platform/file_copy.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+void Put(const QString& name, const QByteArray& bytes)
+{
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray Bytes(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+TEST(CopyFile, CopiesAndReplacesAnExistingTarget)
+{
+    QTemporaryDir dir;
+    const QString from = dir.filePath("asynoptmp.txt");
+    const QString to = dir.filePath("bulletin.txt");
+    Put(from, "kurz\r\n");
+    Put(to, "eine viel laengere alte Datei\r\n");
+    EXPECT_TRUE(CopyFile(from, to));
+    EXPECT_EQ(Bytes(to), QByteArray("kurz\r\n"));
+    EXPECT_TRUE(CopyFile(from, dir.filePath("neu.txt")));
+    EXPECT_EQ(Bytes(dir.filePath("neu.txt")), QByteArray("kurz\r\n"));
+}
+
+TEST(CopyFile, FailuresReturnFalseAndThrowNothing)
+{
+    QTemporaryDir dir;
+    const QString from = dir.filePath("a.txt");
+    Put(from, "x");
+    EXPECT_FALSE(CopyFile(dir.filePath("fehlt.txt"), dir.filePath("b.txt")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("b.txt")));
+    EXPECT_FALSE(CopyFile(from, dir.filePath("kein/Ordner/b.txt")));
+    EXPECT_FALSE(CopyFile(from, ""));
+    EXPECT_FALSE(CopyFile(from, from));
+    EXPECT_EQ(Bytes(from), QByteArray("x"));
+}
+
+TEST(Folders, ForceDirectoriesCreatesEveryMissingParent)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QString::fromUtf8("ASYNOP-Archiv/Dezember 2002/Woche 48"));
+    EXPECT_FALSE(DirectoryExists(folder));
+    EXPECT_TRUE(ForceDirectories(folder));
+    EXPECT_TRUE(DirectoryExists(folder));
+    EXPECT_TRUE(ForceDirectories(folder)); // already there
+    EXPECT_FALSE(FileExists(folder));
+    Put(dir.filePath("datei"), "x");
+    EXPECT_TRUE(FileExists(dir.filePath("datei")));
+    EXPECT_FALSE(ForceDirectories(dir.filePath("datei/unter")));
+    EXPECT_FALSE(ForceDirectories(""));
+}
