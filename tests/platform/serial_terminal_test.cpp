@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShowCase{"TabToTheNextEighthColumn", {QByteArray("ab\tc")}, QStringLiteral("ab      c")},
         ShowCase{"HighBytesAsCharacters", {QByteArray("\xe4\xf6\xfc\xdf\xb0")},
                  QString::fromUtf16(u"\u00e4\u00f6\u00fc\u00df\u00b0")},
+        ShowCase{"WindowsCodePage", {QByteArray("\x80\x9f\x8f")},
+                 QString::fromUtf16(u"\u20ac\u0178\u008f")},
         ShowCase{"WrapsAtTheRightMargin", {QByteArray(75, 'x'), QByteArray(10, 'y')},
                  QString(75, QLatin1Char('x')) + QString(5, QLatin1Char('y')) + QLatin1Char('\n')
                      + QString(5, QLatin1Char('y'))},
@@ -106,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Letter", Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), QByteArray("a")},
         KeyCase{"ShiftedLetter", Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"), QByteArray("A")},
         KeyCase{"Umlaut", Qt::Key_Adiaeresis, Qt::NoModifier, QString(QChar(0xE4)), QByteArray("\xe4")},
+        KeyCase{"Euro", Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x20AC)), QByteArray("\x80")},
         KeyCase{"Return", Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), QByteArray("\r")},
         KeyCase{"Backspace", Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"), QByteArray("\x08")},
         KeyCase{"Escape", Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"), QByteArray("\x1b")},
