@@ -301,7 +301,10 @@ QString FormatDateTime(const QString& pattern, const QDateTime& dateTime)
 {
     QString out;
     const QString& effective = pattern.isEmpty() ? QStringLiteral("c") : pattern;
-    AppendFormat(out, effective, dateTime.date(), dateTime.time(), 0);
+    // An invalid part counts as day 0 or midnight, as a day count of 0 would.
+    const QDate date = dateTime.date().isValid() ? dateTime.date() : ValueEpoch;
+    const QTime time = dateTime.time().isValid() ? dateTime.time() : QTime(0, 0);
+    AppendFormat(out, effective, date, time, 0);
     return out;
 }
 

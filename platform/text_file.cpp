@@ -215,6 +215,79 @@ QString TextFileReader::ReadLine()
     return FromAnsi(line);
 }
 
+TextFile::TextFile() = default;
+TextFile::~TextFile() = default;
+
+void TextFile::Rewrite(const QString& fileName)
+{
+    Close();
+    writer_ = std::make_unique<TextFileWriter>(fileName, TextFileWriter::Mode::Rewrite);
+}
+
+void TextFile::Append(const QString& fileName)
+{
+    Close();
+    writer_ = std::make_unique<TextFileWriter>(fileName, TextFileWriter::Mode::Append);
+}
+
+void TextFile::Reset(const QString& fileName)
+{
+    Close();
+    reader_ = std::make_unique<TextFileReader>(fileName);
+}
+
+namespace {
+
+[[noreturn]] void ThrowNotOpen(int code)
+{
+    // 103: file not open; 104: not open for input; 105: not open for output.
+    throw EInOutError(MessageFor(code), code);
+}
+
+} // namespace
+
+void TextFile::Write(const QString& text)
+{
+    if (!writer_)
+        ThrowNotOpen(reader_ ? 105 : 103);
+    writer_->Write(text);
+}
+
+void TextFile::WriteLine(const QString& line)
+{
+    if (!writer_)
+        ThrowNotOpen(reader_ ? 105 : 103);
+    writer_->WriteLine(line);
+}
+
+QString TextFile::ReadLine()
+{
+    if (!reader_)
+        ThrowNotOpen(writer_ ? 104 : 103);
+    return reader_->ReadLine();
+}
+
+bool TextFile::Eof() const
+{
+    if (!reader_)
+        ThrowNotOpen(writer_ ? 104 : 103);
+    return reader_->Eof();
+}
+
+void TextFile::Close()
+{
+    reader_.reset();
+    if (writer_) {
+        std::unique_ptr<TextFileWriter> writer = std::move(writer_);
+        writer->Close();
+    }
+}
+
+bool TextFile::IsOpen() const
+{
+    return writer_ || reader_;
+}
+
 QStringList ReadTextLines(const QString& fileName)
 {
     TextFileReader reader(fileName);

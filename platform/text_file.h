@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 // Text files of the program: Windows-1252 bytes, lines ended by CR LF.
 namespace platform {
 
@@ -54,6 +56,33 @@ public:
 private:
     QByteArray bytes_;
     qsizetype pos_ = 0;
+};
+
+// A text file variable in the manner of AssignFile/Rewrite/Append/Reset: opened for writing
+// or reading, or closed. Every failure throws EInOutError; Close() of a closed file does
+// nothing.
+class TextFile {
+public:
+    TextFile();
+    ~TextFile();
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    void Rewrite(const QString& fileName);
+    void Append(const QString& fileName);
+    void Reset(const QString& fileName);
+
+    void Write(const QString& text);
+    void WriteLine(const QString& line = QString());
+    QString ReadLine();
+    bool Eof() const;
+
+    void Close();
+    bool IsOpen() const;
+
+private:
+    std::unique_ptr<TextFileWriter> writer_;
+    std::unique_ptr<TextFileReader> reader_;
 };
 
 // Whole files at once.

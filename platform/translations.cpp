@@ -2,12 +2,14 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace platform {
 
 bool LoadGermanTranslations(QCoreApplication& app)
 {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     bool all = true;
     for (const char* name : {"qtbase_de", "qtserialport_de"}) {

@@ -248,6 +248,9 @@ TEST(FormatDateTime, MidnightAndEarlyYears)
     EXPECT_EQ(S(FormatDateTime("c", midnight)), "05.01.2003");
     EXPECT_EQ(S(FormatDateTime("h:nn am/pm", midnight)), "12:00 am");
     EXPECT_EQ(S(FormatDateTime("yyyy yy", QDate(987, 3, 1))), "0987 87");
+    // Invalid parts stand for day 0 (30.12.1899) and midnight instead of failing.
+    EXPECT_EQ(S(FormatDateTime("dd.mm.yyyy hh:nn mmm", QDateTime())), "30.12.1899 00:00 Dez");
+    EXPECT_EQ(S(FormatDateTime("hh:nn", QTime())), "00:00");
 }
 
 TEST(DateAndTimeTexts, GermanShortDateAndLongTime)

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -175,4 +177,59 @@ TEST(TextFiles, WrittenLinesReadBack)
     WriteTextLines(name, lines);
     EXPECT_EQ(ReadTextLines(name), lines);
     EXPECT_TRUE(Bytes(name).startsWith("\xE4\xF6\xFC\xDF\xC4\xD6\xDC\xB0\x80\r\n\r\n"));
+}
+
+TEST(TextFile, RewriteAppendResetAndClose)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("asynoptmp.txt");
+    TextFile file;
+    EXPECT_FALSE(file.IsOpen());
+    file.Close(); // closing a closed file does nothing
+
+    file.Rewrite(name);
+    file.WriteLine("SXSX");
+    file.Write(QString::fromUtf8("DL0XYZ 1412"));
+    file.WriteLine("1=");
+    file.Close();
+    file.Append(name);
+    file.WriteLine("/QAM/");
+    file.Reset(name); // closes the appended file first
+    EXPECT_EQ(Bytes(name), QByteArray("SXSX\r\nDL0XYZ 14121=\r\n/QAM/\r\n"));
+    QStringList lines;
+    while (!file.Eof())
+        lines << file.ReadLine();
+    file.Close();
+    EXPECT_EQ(lines, QStringList({"SXSX", "DL0XYZ 14121=", "/QAM/"}));
+}
+
+TEST(TextFile, WrongUseAndFailedOpensThrow)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("log.txt");
+    TextFile file;
+    struct Case {
+        std::function<void()> step;
+        int code;
+    };
+    const Case cases[] = {
+        {[&] { file.WriteLine("x"); }, 103},
+        {[&] { file.ReadLine(); }, 103},
+        {[&] { file.Append(name); }, 2},
+        {[&] { file.Reset(name); }, 2},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.step();
+            ADD_FAILURE() << "no error, expected " << c.code;
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.ErrorCode(), c.code);
+        }
+        EXPECT_FALSE(file.IsOpen());
+        EXPECT_NO_THROW(file.Close());
+    }
+    file.Rewrite(name);
+    EXPECT_THROW(file.ReadLine(), EInOutError);
+    file.Reset(name);
+    EXPECT_THROW(file.WriteLine("x"), EInOutError);
 }

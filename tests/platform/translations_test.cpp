@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QKeySequence>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -11,4 +12,5 @@ TEST(Translations, GermanPlatformTexts)
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Abbrechen");
     EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_I).toString(QKeySequence::NativeText).toStdString(),
               "Strg+I");
+    EXPECT_EQ(QLocale().decimalPoint().toStdString(), ",");
 }
