@@ -1,0 +1,204 @@
+#pragma once
+
+#include "client/client_socket.h"
+#include "client/controls.h"
+#include "client/font_dialog.h"
+#include "client/pictures.h"
+
+#include <QColorDialog>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <array>
+#include <functional>
+
+namespace ventolux {
+
+// The main window. Every component is a child object whose objectName is its name.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // ---- Band area --------------------------------------------------------------------------
+    TPanel* CoolBar1;
+    QToolBar* ToolBar1;        // band 1
+    TToolButton* ToolButton1;  // "Aktiv", runs C1Click
+    TComLed* ComLed2;          // receive indicator
+    QFrame* Panel1;            // band 2 "Letzte Abfrage"
+    QLabel* Label1;            // station time
+    QLabel* Label2;            // station date
+    QLabel* Label6;            // station time alarm
+    QToolBar* ToolBar2;        // band 3 "Batterie:"
+    TShape* Shape1;            // battery
+    QLabel* Label80;           // power supply
+    QToolBar* ToolBar3;        // band 4 "Display:"
+    QLabel* Label83;           // display section
+
+    // ---- Columns ----------------------------------------------------------------------------
+    TPanel* Panel2;
+    TPanel* PanelLinks;
+    TPanel* PanelMitte;
+    TPanel* PanelRechts;
+    TPanel* PanelRechts2;
+
+    // ---- Value boxes, their labels (hidden ones hold alarm texts), bars and pictures ------
+    QGroupBox* GroupBox3;  // Luftfeuchtigkeit aussen
+    QLabel *Label5, *Label14, *Label15, *Label18, *Label19, *Label16, *Label17;
+    QFrame* panFeuchtOut;
+    QProgressBar* ProgressBar2;
+    QLabel *Label20, *Label3, *Label21;
+
+    QGroupBox* GroupBox2;  // Luftfeuchtigkeit innen
+    QLabel *Label8, *Label9, *Label10, *Label7, *Label13, *Label11, *Label12;
+    QFrame* panFeuchtIn;
+    QProgressBar* ProgressBar1;
+    QLabel *Label59, *Label54, *Label36;
+
+    QGroupBox* GroupBox6;  // Barometer
+    QLabel *Label37, *Label38, *Label39, *Label40, *Label41;
+    QFrame* PanelTrend;
+    TImage* Image2;  // forecast picture
+    TImage* Image1;  // trend picture
+
+    QGroupBox* GroupBox5;  // Temperatur aussen
+    QLabel *Label29, *Label30, *Label31, *Label34, *Label35, *Label32, *Label33;
+    QFrame* PanAussenTemp;
+    QProgressBar* ProgressBar3;
+    QLabel *Label65, *Label4, *Label63;
+
+    QGroupBox* GroupBox4;  // Temperatur innen
+    QLabel *Label22, *Label23, *Label24, *Label27, *Label28, *Label25, *Label26;
+    QFrame* panTempInnen;
+    QProgressBar* ProgressBar4;
+    QLabel *Label62, *Label61, *Label60;
+
+    QGroupBox* GroupBox9;  // Regen
+    QLabel *Label55, *Label56, *Label57, *Label58, *Label79, *Label64;
+
+    QGroupBox* GroupBox8;  // Taupunkt aussen
+    QLabel *Label46, *Label49, *Label50, *Label52, *Label53, *Label51;
+
+    QGroupBox* GroupBox7;  // Taupunkt innen
+    QLabel *Label42, *Label43, *Label44, *Label47, *Label48, *Label45;
+
+    QGroupBox* GroupBox11;  // Windchill
+    QLabel *Label72, *Label73, *Label74, *Label75;
+
+    QGroupBox* GroupBox10;  // Winde
+    QLabel *Label66, *Label67, *Label68, *Label71, *Label78, *Label69;
+    QFrame* panWind;
+    QProgressBar* ProgressBar5;
+    QLabel *Label76, *Label77, *Label70;
+
+    // ---- Status bar -------------------------------------------------------------------------
+    TStatusBar* StatusBar1;
+
+    // ---- Main menu --------------------------------------------------------------------------
+    QMenuBar* MainMenu1;
+    QAction* D1;
+    QAction *C1, *N1, *JETZTerstellen1, *JETZTReaderstellen1, *JETZTLogupdaten1,
+        *JETZTAPRSerstellen1, *JETZTASYNOPerstellen1, *NeueDatei, *ZeileAnh, *Dateieende, *N2,
+        *Drucken1, *N3, *Beenden1;
+    QAction* Einstellungen1;
+    QAction *Allgemein1, *APRS1, *WinGT1, *Log1, *Mailbox1, *COMPort2, *Locator1, *ASYNOP1,
+        *ClientServer1;
+    QAction* Ansicht1;
+    QAction *Alarme1, *Windrose1, *Explorer1, *Sonne1, *Mond1, *Thermometer1, *Quecksilber1,
+        *Digital1, *N4, *Debug1, *ShowComportInput1, *DumpCOMDatatofile1,
+        *DumpComportInputtoFile1, *ShowAllWeatherChkSums1, *N5xWind1;
+    QAction* About1;
+    QAction *ReadMe1, *About2;
+
+    // ---- Popup menu of the window and the value boxes ---------------------------------------
+    QMenu* PopupMenu1;
+    QAction *Zeichen1, *Farben2, *qsthermo;
+
+    // ---- Non-visual components --------------------------------------------------------------
+    TClientSocket* ClientSocket1;
+    QTimer* tmrSekunden;   // 1000 ms, while active
+    QTimer* minutencount;  // 60000 ms, while active
+    QTimer* logtimer;      // 600000 ms until the settings give LogInterval
+    QColorDialog* ColorDialog1;
+    TFontDialog* FontDialog1;
+    TImageList* PicTrend;       // 5 x 32x24
+    TImageList* PicVorhersage;  // 9 x 55x44
+    TImageList* PicNorm;        // red dot
+    TImageList* PicHover;       // green dot
+
+    // ---- State of the main window's unit ----------------------------------------------------
+    QString ProgramFolder;                  // folder of the executable, with trailing "/"
+    QString RolloverTime;                   // "hhnn" of the program start
+    std::array<bool, 5> GroupReceived{};    // 8F, 9F, AF, BF, CF
+    bool FirstDataSetPending = false;
+    QString NextReadTime;                   // "hh:nn"
+    QString NextImportTime;                 // "hh:nn"
+    quint8 SecondsCounter = 0;
+    QDateTime ActivationTime;
+    quint16 LogCountdown = 0;
+    quint16 AprsCountdown = 0;
+    quint16 RainRolloverBase = 0;
+    quint16 RainSinceRollover = 0;
+    std::array<quint8, 5> MinuteGustRing{};  // oldest first
+
+    // ---- Value boxes by number (2 .. 11); null for any other number -------------------------
+    QGroupBox* ValueBox(int number) const;
+    const std::array<QGroupBox*, 10>& ValueBoxes() const { return valueBoxes_; }
+    // Colour of a box: its background, that of its labels and of its scale panel.
+    void SetBoxColor(QGroupBox* box, const QColor& color);
+    QColor BoxColor(const QGroupBox* box) const;
+    // Font of a box: its labels follow, the scale labels keep theirs.
+    void SetBoxFont(QGroupBox* box, const QFont& font);
+    QFont BoxFont(const QGroupBox* box) const;
+    void SetBoxFontColor(QGroupBox* box, const QColor& color);
+    QColor BoxFontColor(const QGroupBox* box) const;
+
+    // ---- Popup ------------------------------------------------------------------------------
+    // The component the popup was opened for: a value box or the window itself.
+    QObject* PopupComponent() const { return popupComponent_; }
+    // Opens PopupMenu1 for what lies at `clicked` (a value box if `clicked` is inside one).
+    void PopupFor(QWidget* clicked, const QPoint& globalPos);
+
+    // Connects a menu item to its command: the command runs inside the error guard, and a
+    // check mark changes only where the command changes it.
+    void OnClick(QAction* item, std::function<void()> command);
+
+    // ---- Event handlers ---------------------------------------------------------------------
+    void FormCreate();
+    void FormResize();
+    void FormClose();
+    void Farben2Click();
+    void Zeichen1Click();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void CreateBandArea();
+    void CreateColumns();
+    void CreateValueBoxes();
+    void CreateMenu();
+    void CreateNonVisual();
+
+    // The value box the popup was opened for, by its name; null outside the boxes.
+    QGroupBox* PopupBox() const;
+
+    std::array<QGroupBox*, 10> valueBoxes_{};
+    QColor chosenColor_ = Qt::black;
+    TPanel* clientArea_ = nullptr;
+    QObject* popupComponent_ = nullptr;
+    bool shownOnce_ = false;
+};
+
+} // namespace ventolux
