@@ -1,6 +1,7 @@
 #include "client/main_window.h"
 
 #include "platform/error_guard.h"
+#include "platform/rounding.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,8 +11,6 @@
 #include <QLayout>
 #include <QScreen>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace ventolux {
 
@@ -650,7 +649,7 @@ void TForm1::FormResize()
     const int middle = PanelMitte->ClientHeight() / 3;
     SetControlHeight(GroupBox5, middle);
     SetControlHeight(GroupBox9, middle);
-    const int right = int(std::nearbyint(PanelRechts2->ClientHeight() / 3.0));
+    const int right = int(platform::Round(PanelRechts2->ClientHeight() / 3.0));
     SetControlHeight(GroupBox8, right);
     SetControlHeight(GroupBox11, right);
     SetControlHeight(GroupBox10, GroupBox9->height());
