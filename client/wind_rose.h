@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+#include "station/station_data.h"
+
+class QLabel;
+
+namespace ventolux {
+
+// The wind dot: a circle filled with its brush colour.
+class TRoseDot : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TRoseDot(QWidget* parent = nullptr);
+    QColor BrushColor() const { return brush_; }
+    void SetBrushColor(const QColor& colour);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor brush_;
+};
+
+// Colour of the wind dot for a speed in 0.1 m/s: blue through cyan, green and yellow to red.
+QColor WindSpeedColour(quint16 speed);
+
+// The compass-rose picture: north on top, size x size pixels.
+QPixmap CompassRosePicture(int size = 260);
+
+// The wind rose window: a dot on a compass rose at the current wind direction, coloured by the
+// speed, with the speed and the direction as text below.
+class TWindrose : public QWidget
+{
+    Q_OBJECT
+public:
+    // mainWindow: the window whose menu item "Windrose1" follows this window and on which the
+    // window is centred at its first showing. data: the record whose wind direction is shown.
+    TWindrose(QWidget* mainWindow, const station::StationData& data);
+
+    QLabel* Image1;
+    TRoseDot* Shape1;
+    QLabel* Label1;
+    QLabel* Label2;
+
+    void UpdateRose(quint16 speed);
+    void FormResize();
+    void FormShow();
+    void FormClose();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void PlaceDot();
+    void PlaceLabels();
+
+    QPointer<QWidget> mainWindow_;
+    const station::StationData& data_;
+    bool placed_ = false;
+    bool squaring_ = false;
+    QSize handledSize_;
+};
+
+// The one instance, created hidden at program start.
+extern TWindrose* Windrose;
+
+} // namespace ventolux
