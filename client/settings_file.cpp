@@ -1,0 +1,208 @@
+#include "client/settings_file.h"
+
+namespace ventolux {
+
+using platform::TIniFile;
+
+namespace {
+
+const QString kWindowPos = QStringLiteral("WindowPos");
+const QString kAlles = QStringLiteral("Alles");
+const QString kWinGT = QStringLiteral("WinGT");
+const QString kClientServer = QStringLiteral("ClientServer");
+const QString kWetterlog = QStringLiteral("Wetterlog");
+const QString kASYNOP = QStringLiteral("ASYNOP");
+const QString kFarben = QStringLiteral("Farben");
+const QString kSchriften = QStringLiteral("Schriften");
+const QString kProfile = QStringLiteral("Profile");
+
+QString GroupKey(int n, const char* suffix = "")
+{
+    return QStringLiteral("Group%1").arg(n) + QLatin1String(suffix);
+}
+
+QString ProfilKey(int k) { return QStringLiteral("Profil%1").arg(k); }
+
+void ReadProfiles(const TIniFile& ini, ProfileTable& profiles)
+{
+    profiles.Clear();
+    const quint8 maxProfil = quint8(ini.ReadInteger(kProfile, QStringLiteral("MaxProfil"), 0));
+    profiles.ProfileCount = maxProfil;
+    if (!ini.SectionExists(kProfile))
+        return;
+    int last = 1;
+    const int count = qMin<int>(maxProfil, MaxProfiles);
+    for (int k = 1; k <= count; ++k) {
+        if (!ini.ValueExists(kProfile, ProfilKey(k)))
+            continue;
+        ProfileRecord& p = profiles.Profile(k);
+        p.Name = ini.ReadString(kProfile, ProfilKey(k), QString());
+        p.Empfaenger = ini.ReadString(p.Name, QStringLiteral("Empfänger"), QString());
+        p.Absender = ini.ReadString(p.Name, QStringLiteral("Absender"), QString());
+        p.Betreff = ini.ReadString(p.Name, QStringLiteral("Betreff"), QString());
+        p.Vor = ini.ReadString(p.Name, QStringLiteral("VOR"), QStringLiteral("nix"));
+        p.Nach = ini.ReadString(p.Name, QStringLiteral("NACH"), QStringLiteral("nix"));
+        p.WieWinGT = ini.ReadBool(p.Name, QStringLiteral("WieWinGT"), true);
+        p.Uhrzeit = ini.ReadString(p.Name, QStringLiteral("Uhrzeit"), QStringLiteral("16:57"));
+        last = k;
+    }
+    profiles.ProfileCount = quint8(last);
+}
+
+void WriteProfiles(TIniFile& ini, const ProfileTable& profiles)
+{
+    ini.WriteInteger(kProfile, QStringLiteral("MaxProfil"), profiles.ProfileCount);
+    for (int k = 1; k <= profiles.ProfileCount; ++k) {
+        const ProfileRecord& p = profiles.Profile(k);
+        ini.WriteString(kProfile, ProfilKey(k), p.Name);
+        ini.WriteString(p.Name, QStringLiteral("Empfänger"), p.Empfaenger);
+        ini.WriteString(p.Name, QStringLiteral("Absender"), p.Absender);
+        ini.WriteString(p.Name, QStringLiteral("Betreff"), p.Betreff);
+        ini.WriteString(p.Name, QStringLiteral("VOR"), p.Vor);
+        ini.WriteString(p.Name, QStringLiteral("NACH"), p.Nach);
+        ini.WriteBool(p.Name, QStringLiteral("WieWinGT"), p.WieWinGT);
+        ini.WriteString(p.Name, QStringLiteral("Uhrzeit"), p.Uhrzeit);
+    }
+}
+
+} // namespace
+
+QString SettingsFileName(const QString& programFolder)
+{
+    return programFolder + QStringLiteral("rorav.ini");
+}
+
+void ReadSettingsFile(const TIniFile& ini, const QString& programFolder, ProgramSettings& s,
+                      ProfileTable& profiles, WindowSettings& w)
+{
+    const ProgramSettings d = ProgramSettings::Defaults(programFolder);
+    const WindowSettings wd;
+
+    w.Height = ini.ReadInteger(kWindowPos, QStringLiteral("Height"), wd.Height);
+    w.Width = ini.ReadInteger(kWindowPos, QStringLiteral("Width"), wd.Width);
+    w.Top = ini.ReadInteger(kWindowPos, QStringLiteral("Top"), wd.Top);
+    w.Left = ini.ReadInteger(kWindowPos, QStringLiteral("Left"), wd.Left);
+
+    w.RemotePort = ini.ReadInteger(kClientServer, QStringLiteral("RemotePort"), wd.RemotePort);
+    w.RemoteIP = ini.ReadString(kClientServer, QStringLiteral("RemoteIP"), wd.RemoteIP);
+    s.ClientActive = ini.ReadBool(kClientServer, QStringLiteral("ClientActive"), d.ClientActive);
+
+    s.WinGTImport = ini.ReadString(kWinGT, QStringLiteral("WinGTImport"), d.WinGTImport);
+    s.WinGTRead = ini.ReadString(kWinGT, QStringLiteral("WinGTRead"), d.WinGTRead);
+    s.ReadManuell = ini.ReadBool(kWinGT, QStringLiteral("ReadManuell"), d.ReadManuell);
+    s.ImportManuell = ini.ReadBool(kWinGT, QStringLiteral("ImportManuell"), d.ImportManuell);
+    s.ReadMinute = ini.ReadBool(kWinGT, QStringLiteral("ReadMinute"), d.ReadMinute);
+
+    s.LogMonatsordner = ini.ReadBool(kWetterlog, QStringLiteral("LogMonatsordner"), d.LogMonatsordner);
+    s.LogWochenordner = ini.ReadBool(kWetterlog, QStringLiteral("LogWochenordner"), d.LogWochenordner);
+    s.LogUnterordner = ini.ReadBool(kWetterlog, QStringLiteral("LogUnterordner"), d.LogUnterordner);
+    s.LogUpdate = quint8(ini.ReadInteger(kWetterlog, QStringLiteral("LogUpdate"), d.LogUpdate));
+    s.LogOrdner = ini.ReadString(kWetterlog, QStringLiteral("LogOrdner"), d.LogOrdner);
+    w.LogInterval = ini.ReadInteger(kWetterlog, QStringLiteral("LogInterval"), wd.LogInterval);
+
+    s.ASYNOPArchiv = ini.ReadBool(kASYNOP, QStringLiteral("ASYNOPArchiv"), d.ASYNOPArchiv);
+    s.ASYNOPErdquadrant = quint8(ini.ReadInteger(kASYNOP, QStringLiteral("ASYNOPErdquadrant"), d.ASYNOPErdquadrant));
+    s.ASYNOPIntervall = ini.ReadBool(kASYNOP, QStringLiteral("ASYNOPIntervall"), d.ASYNOPIntervall);
+    s.ASYNOPAbsender = ini.ReadString(kASYNOP, QStringLiteral("ASYNOPAbsender"), d.ASYNOPAbsender);
+    s.ASYNOPEmpf = ini.ReadString(kASYNOP, QStringLiteral("ASYNOPEmpf"), d.ASYNOPEmpf);
+    s.ASYNOPVor = ini.ReadString(kASYNOP, QStringLiteral("ASYNOPVor"), d.ASYNOPVor);
+    s.ASYNOPNach = ini.ReadString(kASYNOP, QStringLiteral("ASYNOPNach"), d.ASYNOPNach);
+    s.ASYNOPDatei = ini.ReadString(kASYNOP, QStringLiteral("ASYNOPDatei"), d.ASYNOPDatei);
+    s.ASYNOPLat = ini.ReadString(kASYNOP, QStringLiteral("ASYNOPLat"), d.ASYNOPLat);
+    s.ASYNOPLong = ini.ReadString(kASYNOP, QStringLiteral("ASYNOPLong"), d.ASYNOPLong);
+    s.ASYNOPMonatsordner = ini.ReadBool(kASYNOP, QStringLiteral("ASYNOPMonatsordner"), d.ASYNOPMonatsordner);
+    s.ASYNOPWochenordner = ini.ReadBool(kASYNOP, QStringLiteral("ASYNOPWochenordner"), d.ASYNOPWochenordner);
+
+    for (int n = 2; n <= 11; ++n)
+        w.GroupColor[size_t(n - 2)] = ini.ReadInteger(kFarben, GroupKey(n), WindowSettings::ButtonFace);
+    for (int n = 2; n <= 11; ++n)
+        w.GroupSize[size_t(n - 2)] = ini.ReadInteger(kSchriften, GroupKey(n, "Size"), 8);
+    for (int n = 2; n <= 11; ++n)
+        w.GroupFontColor[size_t(n - 2)] = ini.ReadInteger(kSchriften, GroupKey(n, "Color"), 8);
+
+    ReadProfiles(ini, profiles);
+
+    w.Comport = ini.ReadString(kAlles, QStringLiteral("Comport"), wd.Comport);
+    s.MyLocator = ini.ReadString(kAlles, QStringLiteral("MyLocator"), d.MyLocator);
+    s.APRSDatei = ini.ReadString(kAlles, QStringLiteral("APRSDatei"), d.APRSDatei);
+    s.APRSIntervall = quint16(ini.ReadInteger(kAlles, QStringLiteral("APRSIntervall"), d.APRSIntervall));
+    s.Zeitzone = ini.ReadInteger(kAlles, QStringLiteral("Zeitzone"), d.Zeitzone);
+    s.ZeitzoneIndex = quint8(ini.ReadInteger(kAlles, QStringLiteral("ZeitzoneIndex"), d.ZeitzoneIndex));
+    s.CatchPeak = ini.ReadBool(kAlles, QStringLiteral("CatchPeak"), d.CatchPeak);
+    s.EOFKennung = ini.ReadBool(kAlles, QStringLiteral("EOFKennung"), d.EOFKennung);
+    s.NormalRegen = ini.ReadBool(kAlles, QStringLiteral("NormalRegen"), d.NormalRegen);
+    s.APRSRechnerZeit = ini.ReadBool(kAlles, QStringLiteral("APRSRechnerZeit"), d.APRSRechnerZeit);
+    s.autoImport = ini.ReadBool(kAlles, QStringLiteral("autoImport"), d.autoImport);
+    s.autoRead = ini.ReadBool(kAlles, QStringLiteral("autoRead"), d.autoRead);
+    s.autoLog = ini.ReadBool(kAlles, QStringLiteral("autoLog"), d.autoLog);
+    s.autoAPRS = ini.ReadBool(kAlles, QStringLiteral("autoAPRS"), d.autoAPRS);
+    s.regnBeheizt = ini.ReadBool(kAlles, QStringLiteral("regnBeheizt"), d.regnBeheizt);
+    w.ActiveAtStartup = ini.ReadBool(kAlles, QStringLiteral("ActiveAtStartup"), wd.ActiveAtStartup);
+}
+
+void WriteSettingsFile(TIniFile& ini, const ProgramSettings& s, const ProfileTable& profiles,
+                       const WindowSettings& w)
+{
+    ini.WriteInteger(kWindowPos, QStringLiteral("Height"), w.Height);
+    ini.WriteInteger(kWindowPos, QStringLiteral("Width"), w.Width);
+    ini.WriteInteger(kWindowPos, QStringLiteral("Top"), w.Top);
+    ini.WriteInteger(kWindowPos, QStringLiteral("Left"), w.Left);
+
+    ini.WriteString(kAlles, QStringLiteral("Comport"), w.Comport);
+    ini.WriteString(kAlles, QStringLiteral("MyLocator"), s.MyLocator);
+    ini.WriteString(kAlles, QStringLiteral("APRSDatei"), s.APRSDatei);
+    ini.WriteInteger(kAlles, QStringLiteral("APRSIntervall"), s.APRSIntervall);
+    ini.WriteInteger(kAlles, QStringLiteral("Zeitzone"), s.Zeitzone);
+    ini.WriteInteger(kAlles, QStringLiteral("ZeitzoneIndex"), s.ZeitzoneIndex);
+    ini.WriteBool(kAlles, QStringLiteral("CatchPeak"), s.CatchPeak);
+    ini.WriteBool(kAlles, QStringLiteral("ActiveAtStartup"), w.ActiveAtStartup);
+    ini.WriteBool(kAlles, QStringLiteral("NormalRegen"), s.NormalRegen);
+    ini.WriteBool(kAlles, QStringLiteral("regnBeheizt"), s.regnBeheizt);
+    ini.WriteBool(kAlles, QStringLiteral("APRSRechnerZeit"), s.APRSRechnerZeit);
+    ini.WriteBool(kAlles, QStringLiteral("autoImport"), s.autoImport);
+    ini.WriteBool(kAlles, QStringLiteral("autoRead"), s.autoRead);
+    ini.WriteBool(kAlles, QStringLiteral("autoLog"), s.autoLog);
+    ini.WriteBool(kAlles, QStringLiteral("autoAPRS"), s.autoAPRS);
+    ini.WriteBool(kAlles, QStringLiteral("EOFKennung"), s.EOFKennung);
+
+    ini.WriteBool(kWinGT, QStringLiteral("ReadMinute"), s.ReadMinute);
+    ini.WriteBool(kWinGT, QStringLiteral("ReadManuell"), s.ReadManuell);
+    ini.WriteBool(kWinGT, QStringLiteral("ImportManuell"), s.ImportManuell);
+    ini.WriteString(kWinGT, QStringLiteral("WinGTImport"), s.WinGTImport);
+    ini.WriteString(kWinGT, QStringLiteral("WinGTRead"), s.WinGTRead);
+
+    ini.WriteBool(kClientServer, QStringLiteral("ClientActive"), w.ClientSocketOpen);
+    ini.WriteInteger(kClientServer, QStringLiteral("RemotePort"), w.RemotePort);
+    ini.WriteString(kClientServer, QStringLiteral("RemoteIP"), w.RemoteIP);
+
+    ini.WriteInteger(kWetterlog, QStringLiteral("LogUpdate"), s.LogUpdate);
+    ini.WriteBool(kWetterlog, QStringLiteral("LogWochenordner"), s.LogWochenordner);
+    ini.WriteBool(kWetterlog, QStringLiteral("LogMonatsordner"), s.LogMonatsordner);
+    ini.WriteBool(kWetterlog, QStringLiteral("LogUnterordner"), s.LogUnterordner);
+    ini.WriteInteger(kWetterlog, QStringLiteral("LogInterval"), w.LogInterval);
+    ini.WriteString(kWetterlog, QStringLiteral("LogOrdner"), s.LogOrdner);
+
+    ini.WriteBool(kASYNOP, QStringLiteral("ASYNOPArchiv"), s.ASYNOPArchiv);
+    ini.WriteBool(kASYNOP, QStringLiteral("ASYNOPIntervall"), s.ASYNOPIntervall);
+    ini.WriteBool(kASYNOP, QStringLiteral("ASYNOPMonatsordner"), s.ASYNOPMonatsordner);
+    ini.WriteBool(kASYNOP, QStringLiteral("ASYNOPWochenordner"), s.ASYNOPWochenordner);
+    ini.WriteInteger(kASYNOP, QStringLiteral("ASYNOPErdquadrant"), s.ASYNOPErdquadrant);
+    ini.WriteString(kASYNOP, QStringLiteral("ASYNOPDatei"), s.ASYNOPDatei);
+    ini.WriteString(kASYNOP, QStringLiteral("ASYNOPAbsender"), s.ASYNOPAbsender);
+    ini.WriteString(kASYNOP, QStringLiteral("ASYNOPEmpf"), s.ASYNOPEmpf);
+    ini.WriteString(kASYNOP, QStringLiteral("ASYNOPvor"), s.ASYNOPVor);
+    ini.WriteString(kASYNOP, QStringLiteral("ASYNOPnach"), s.ASYNOPNach);
+    ini.WriteString(kASYNOP, QStringLiteral("ASYNOPLat"), s.ASYNOPLat);
+    ini.WriteString(kASYNOP, QStringLiteral("ASYNOPLong"), s.ASYNOPLong);
+
+    for (int n = 2; n <= 11; ++n)
+        ini.WriteInteger(kFarben, GroupKey(n), w.GroupColor[size_t(n - 2)]);
+    for (int n = 2; n <= 11; ++n)
+        ini.WriteInteger(kSchriften, GroupKey(n, "Size"), w.GroupSize[size_t(n - 2)]);
+    for (int n = 2; n <= 11; ++n)
+        ini.WriteInteger(kSchriften, GroupKey(n, "Color"), w.GroupFontColor[size_t(n - 2)]);
+
+    WriteProfiles(ini, profiles);
+}
+
+} // namespace ventolux

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/ini_file.h"
+#include "reports/profiles.h"
+#include "reports/program_settings.h"
+
+#include <QString>
+
+#include <array>
+
+namespace ventolux {
+
+class TForm1;
+
+// The settings of rorav.ini that the main window's components hold.
+struct WindowSettings {
+    // WindowPos
+    int Height = 600;
+    int Width = 800;
+    int Top = 0;
+    int Left = 0;
+    // Alles
+    QString Comport = QStringLiteral("COM2");  // port name of ComPort1
+    bool ActiveAtStartup = false;              // check mark of C1
+    // ClientServer
+    bool ClientSocketOpen = false;             // saved as ClientActive
+    int RemotePort = 6980;
+    QString RemoteIP = QStringLiteral("127.0.0.1");
+    // Wetterlog
+    int LogInterval = 0;                       // interval of logtimer in ms, 0 = off
+    // Farben and Schriften of the group boxes 2 .. 11 (index N - 2), colours in the Windows
+    // form 0x00BBGGRR or 0x80000000 + system colour index
+    static constexpr int ButtonFace = int(0x8000000F);
+    std::array<int, 10> GroupColor = Filled(ButtonFace);
+    std::array<int, 10> GroupSize = Filled(8);
+    std::array<int, 10> GroupFontColor = Filled(8);
+
+    bool operator==(const WindowSettings&) const = default;
+
+private:
+    static constexpr std::array<int, 10> Filled(int v)
+    {
+        std::array<int, 10> a{};
+        a.fill(v);
+        return a;
+    }
+};
+
+// The settings file in the program folder.
+QString SettingsFileName(const QString& programFolder);
+
+// Reads every section but the schedules: settings, profile table and window values, each key
+// with its default. The profile table is emptied first.
+void ReadSettingsFile(const platform::TIniFile& ini, const QString& programFolder,
+                      ProgramSettings& settings, ProfileTable& profiles, WindowSettings& window);
+
+// Writes every section but the schedules, key by key; a write error (EIniFileException) goes
+// to the caller, the keys written before it stay written.
+void WriteSettingsFile(platform::TIniFile& ini, const ProgramSettings& settings,
+                       const ProfileTable& profiles, const WindowSettings& window);
+
+} // namespace ventolux

@@ -1,0 +1,405 @@
+#include "platform/ini_file.h"
+
+#include "platform/exception.h"
+#include "platform/text_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+QByteArray TrimBlanks(const QByteArray& b)
+{
+    qsizetype from = 0;
+    qsizetype to = b.size();
+    while (from < to && IsBlank(b[from]))
+        ++from;
+    while (to > from && IsBlank(b[to - 1]))
+        --to;
+    return b.mid(from, to - from);
+}
+
+QString TrimBlanks(const QString& s)
+{
+    qsizetype from = 0;
+    qsizetype to = s.size();
+    while (from < to && (s[from] == u' ' || s[from] == u'\t'))
+        ++from;
+    while (to > from && (s[to - 1] == u' ' || s[to - 1] == u'\t'))
+        --to;
+    return s.mid(from, to - from);
+}
+
+bool SameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Line breaks inside a name or value would break the file's structure.
+QString OneLine(const QString& s)
+{
+    QString r = s;
+    r.replace(u'\r', u' ');
+    r.replace(u'\n', u' ');
+    return r;
+}
+
+struct Line {
+    enum Kind { Other, Section, Key };
+    qsizetype begin = 0;   // first byte of the line
+    qsizetype end = 0;     // end of its text, line end excluded
+    qsizetype next = 0;    // first byte after its line end
+    Kind kind = Other;
+    QString name;          // section or key name
+    QByteArray rawName;    // key name as it stands in the file
+    QString value;         // key value
+};
+
+struct Document {
+    QByteArray bytes;
+    std::vector<Line> lines;
+
+    QByteArray LineEnd() const
+    {
+        const qsizetype lf = bytes.indexOf('\n');
+        if (lf > 0 && bytes[lf - 1] == '\r')
+            return "\r\n";
+        if (lf >= 0)
+            return "\n";
+        return "\r\n";
+    }
+
+    // Index of the header of the first section of that name, or -1.
+    int FindSection(const QString& section) const
+    {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].kind == Line::Section && SameName(lines[i].name, section))
+                return int(i);
+        return -1;
+    }
+
+    // One past the last line of the section whose header is at index header.
+    int SectionEnd(int header) const
+    {
+        size_t i = size_t(header) + 1;
+        while (i < lines.size() && lines[i].kind != Line::Section)
+            ++i;
+        return int(i);
+    }
+
+    int FindKey(int header, const QString& key) const
+    {
+        const int end = SectionEnd(header);
+        for (int i = header + 1; i < end; ++i)
+            if (lines[size_t(i)].kind == Line::Key && SameName(lines[size_t(i)].name, key))
+                return i;
+        return -1;
+    }
+};
+
+Document Parse(const QByteArray& bytes)
+{
+    Document doc;
+    doc.bytes = bytes;
+    bool inSection = false;
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        Line line;
+        line.begin = pos;
+        qsizetype lf = bytes.indexOf('\n', pos);
+        if (lf < 0) {
+            line.end = bytes.size();
+            line.next = bytes.size();
+        } else {
+            line.end = (lf > pos && bytes[lf - 1] == '\r') ? lf - 1 : lf;
+            line.next = lf + 1;
+        }
+        pos = line.next;
+
+        const QByteArray text = TrimBlanks(bytes.mid(line.begin, line.end - line.begin));
+        if (text.startsWith('[')) {
+            const qsizetype close = text.lastIndexOf(']');
+            if (close > 0) {
+                line.kind = Line::Section;
+                line.name = TrimBlanks(FromAnsi(text.mid(1, close - 1)));
+                inSection = true;
+            }
+        } else if (inSection && !text.startsWith(';')) {
+            const qsizetype eq = text.indexOf('=');
+            if (eq > 0) {
+                const QByteArray rawName = TrimBlanks(text.left(eq));
+                if (!rawName.isEmpty()) {
+                    line.kind = Line::Key;
+                    line.rawName = rawName;
+                    line.name = FromAnsi(rawName);
+                    line.value = FromAnsi(TrimBlanks(text.mid(eq + 1)));
+                }
+            }
+        }
+        doc.lines.push_back(std::move(line));
+    }
+    return doc;
+}
+
+Document Load(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return Parse(QByteArray());
+    return Parse(file.readAll());
+}
+
+[[noreturn]] void ThrowWriteError(const QString& fileName)
+{
+    throw EIniFileException(QStringLiteral("In %1 kann nicht geschrieben werden").arg(fileName));
+}
+
+void Store(const QString& fileName, const QByteArray& bytes)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        ThrowWriteError(fileName);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        ThrowWriteError(fileName);
+    }
+    if (!file.commit())
+        ThrowWriteError(fileName);
+}
+
+// Bytes of the document with the lines [from, to) replaced by replacement.
+QByteArray Splice(const Document& doc, int from, int to, const QByteArray& replacement)
+{
+    const qsizetype a = from < int(doc.lines.size()) ? doc.lines[size_t(from)].begin : doc.bytes.size();
+    const qsizetype b = to < int(doc.lines.size()) ? doc.lines[size_t(to)].begin : doc.bytes.size();
+    QByteArray out;
+    out.reserve(doc.bytes.size() + replacement.size());
+    out.append(doc.bytes.constData(), a);
+    out.append(replacement);
+    out.append(doc.bytes.constData() + b, doc.bytes.size() - b);
+    return out;
+}
+
+// Integer text as Delphi reads it: optional sign, then decimal digits or "$"/"0x" and
+// hexadecimal digits (up to 32 bits, taken as two's complement).
+bool ParseInteger(const QString& text, int& result)
+{
+    const QString s = TrimBlanks(text);
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    bool hex = false;
+    if (i < s.size() && s[i] == u'$') {
+        hex = true;
+        ++i;
+    } else if (i + 1 < s.size() && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i >= s.size())
+        return false;
+    quint64 v = 0;
+    for (; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        int digit;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (hex && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (hex && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        else
+            return false;
+        v = v * (hex ? 16 : 10) + quint64(digit);
+        if (v > 0xFFFFFFFFull)
+            return false;
+    }
+    if (hex) {
+        const quint32 u = negative ? quint32(0u - quint32(v)) : quint32(v);
+        result = qint32(u);
+        return true;
+    }
+    if (negative ? v > 2147483648ull : v > 2147483647ull)
+        return false;
+    result = negative ? int(-qint64(v)) : int(v);
+    return true;
+}
+
+} // namespace
+
+TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName) {}
+
+QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    const Document doc = Load(m_fileName);
+    const int header = doc.FindSection(section);
+    const int line = header < 0 ? -1 : doc.FindKey(header, key);
+    const QString value = line < 0 ? defaultValue : doc.lines[size_t(line)].value;
+    return value.left(MaxValueLength);
+}
+
+int TIniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const
+{
+    int result = 0;
+    return ParseInteger(ReadString(section, key, QString()), result) ? result : defaultValue;
+}
+
+bool TIniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const
+{
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    const QString sectionName = TrimBlanks(OneLine(section));
+    const QString keyName = TrimBlanks(OneLine(key));
+    const QByteArray encodedValue = ToAnsi(OneLine(value));
+    const Document doc = Load(m_fileName);
+    const QByteArray eol = doc.LineEnd();
+
+    const int header = doc.FindSection(sectionName);
+    if (header < 0) {
+        QByteArray tail;
+        if (!doc.bytes.isEmpty() && !doc.bytes.endsWith('\n'))
+            tail += eol;
+        tail += '[' + ToAnsi(sectionName) + ']' + eol + ToAnsi(keyName) + '=' + encodedValue + eol;
+        Store(m_fileName, doc.bytes + tail);
+        return;
+    }
+
+    const int found = doc.FindKey(header, keyName);
+    if (found >= 0) {
+        const Line& line = doc.lines[size_t(found)];
+        QByteArray replacement = line.rawName + '=' + encodedValue;
+        replacement += doc.bytes.mid(line.end, line.next - line.end); // its own line end
+        Store(m_fileName, Splice(doc, found, found + 1, replacement));
+        return;
+    }
+
+    // New key after the last key of the section, or right after its header.
+    int after = header;
+    const int end = doc.SectionEnd(header);
+    for (int i = header + 1; i < end; ++i)
+        if (doc.lines[size_t(i)].kind == Line::Key)
+            after = i;
+    const Line& prev = doc.lines[size_t(after)];
+    QByteArray insert;
+    if (prev.next == prev.end) // the file's last line has no line end yet
+        insert += eol;
+    insert += ToAnsi(keyName) + '=' + encodedValue + eol;
+    Store(m_fileName, Splice(doc, after + 1, after + 1, insert));
+}
+
+void TIniFile::WriteInteger(const QString& section, const QString& key, int value)
+{
+    WriteString(section, key, QString::number(value));
+}
+
+void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
+{
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool TIniFile::SectionExists(const QString& section) const
+{
+    return !ReadSection(section).isEmpty();
+}
+
+bool TIniFile::ValueExists(const QString& section, const QString& key) const
+{
+    const Document doc = Load(m_fileName);
+    const int header = doc.FindSection(section);
+    return header >= 0 && doc.FindKey(header, key) >= 0;
+}
+
+QStringList TIniFile::ReadSection(const QString& section) const
+{
+    const Document doc = Load(m_fileName);
+    QStringList keys;
+    const int header = doc.FindSection(section);
+    if (header < 0)
+        return keys;
+    const int end = doc.SectionEnd(header);
+    for (int i = header + 1; i < end; ++i)
+        if (doc.lines[size_t(i)].kind == Line::Key)
+            keys.append(doc.lines[size_t(i)].name);
+    return keys;
+}
+
+QStringList TIniFile::ReadSectionValues(const QString& section) const
+{
+    const Document doc = Load(m_fileName);
+    QStringList result;
+    const int header = doc.FindSection(section);
+    if (header < 0)
+        return result;
+    const int end = doc.SectionEnd(header);
+    for (int i = header + 1; i < end; ++i) {
+        const Line& line = doc.lines[size_t(i)];
+        if (line.kind != Line::Key)
+            continue;
+        // A repeated key shows the value of its first line, as a lookup by name does.
+        const int first = doc.FindKey(header, line.name);
+        result.append(line.name + u'=' + doc.lines[size_t(first)].value.left(MaxValueLength));
+    }
+    return result;
+}
+
+QStringList TIniFile::ReadSections() const
+{
+    const Document doc = Load(m_fileName);
+    QStringList names;
+    for (const Line& line : doc.lines)
+        if (line.kind == Line::Section)
+            names.append(line.name);
+    return names;
+}
+
+void TIniFile::EraseSection(const QString& section)
+{
+    const QString sectionName = TrimBlanks(OneLine(section));
+    const Document doc = Load(m_fileName);
+    if (doc.FindSection(sectionName) < 0)
+        return;
+    QByteArray out;
+    out.reserve(doc.bytes.size());
+    bool skipping = false;
+    for (const Line& line : doc.lines) {
+        if (line.kind == Line::Section)
+            skipping = SameName(line.name, sectionName);
+        if (!skipping)
+            out.append(doc.bytes.constData() + line.begin, line.next - line.begin);
+    }
+    Store(m_fileName, out);
+}
+
+void TIniFile::DeleteKey(const QString& section, const QString& key)
+{
+    const QString sectionName = TrimBlanks(OneLine(section));
+    const QString keyName = TrimBlanks(OneLine(key));
+    const Document doc = Load(m_fileName);
+    const int header = doc.FindSection(sectionName);
+    if (header < 0 || doc.FindKey(header, keyName) < 0)
+        return;
+    const int end = doc.SectionEnd(header);
+    QByteArray out;
+    out.reserve(doc.bytes.size());
+    for (int i = 0; i < int(doc.lines.size()); ++i) {
+        const Line& line = doc.lines[size_t(i)];
+        const bool drop = i > header && i < end && line.kind == Line::Key && SameName(line.name, keyName);
+        if (!drop)
+            out.append(doc.bytes.constData() + line.begin, line.next - line.begin);
+    }
+    Store(m_fileName, out);
+}
+
+} // namespace platform

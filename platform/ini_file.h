@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// An INI file read and written key by key, the way Windows' private-profile functions do it:
+// every call opens the file, every write goes to the file at once and changes only the line of
+// the key written; section and key names match without regard to case; text is Windows-1252.
+//
+// Syntax: "[name]" opens a section (blanks around the name are dropped); "key=value" holds a
+// value, with blanks and tabs around key and value dropped; the first section of a name and
+// the first key of a name in it win; lines starting with ";", lines without "=", and lines
+// before the first section are no keys and are kept as they are. Quotes are part of the value.
+// Lines end in CR LF or LF; new lines take the ending the file already uses (CR LF in a new file).
+//
+// A write builds the whole new file beside the old one and renames it over the old one, so the
+// old file stays whole when the write fails; the failure throws EIniFileException.
+class TIniFile {
+public:
+    explicit TIniFile(const QString& fileName);
+
+    QString FileName() const { return m_fileName; }
+
+    // At most MaxValueLength characters of a value are returned.
+    static constexpr int MaxValueLength = 2047;
+
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+    // Decimal or "0x"/"$" hexadecimal, signed 32-bit; anything else gives the default.
+    int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
+    // Read as an integer; any value other than 0 is true.
+    bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
+
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int value);
+    void WriteBool(const QString& section, const QString& key, bool value); // "1" or "0"
+
+    // A section exists while it holds at least one key.
+    bool SectionExists(const QString& section) const;
+    bool ValueExists(const QString& section, const QString& key) const;
+    // The key names of the section in file order.
+    QStringList ReadSection(const QString& section) const;
+    // "key=value" for each key of the section in file order.
+    QStringList ReadSectionValues(const QString& section) const;
+    // The names of all sections in file order.
+    QStringList ReadSections() const;
+
+    // Removes every section of that name with all its lines.
+    void EraseSection(const QString& section);
+    void DeleteKey(const QString& section, const QString& key);
+
+private:
+    QString m_fileName;
+};
+
+} // namespace platform

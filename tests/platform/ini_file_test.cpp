@@ -1,0 +1,336 @@
+#include "platform/ini_file.h"
+
+#include "common/read_only_folder.h"
+#include "platform/exception.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using platform::TIniFile;
+
+namespace {
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString Path() const { return dir.filePath(QStringLiteral("test.ini")); }
+    QTemporaryDir dir;
+};
+
+TEST_F(IniFileTest, MissingFileReadsAsEmpty)
+{
+    const TIniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("A", "k", "def"), "def");
+    EXPECT_EQ(ini.ReadInteger("A", "k", 42), 42);
+    EXPECT_TRUE(ini.ReadBool("A", "k", true));
+    EXPECT_FALSE(ini.ReadBool("A", "k", false));
+    EXPECT_FALSE(ini.SectionExists("A"));
+    EXPECT_FALSE(ini.ValueExists("A", "k"));
+    EXPECT_TRUE(ini.ReadSection("A").isEmpty());
+    EXPECT_TRUE(ini.ReadSections().isEmpty());
+    EXPECT_FALSE(QFile::exists(Path())) << "reading must not create the file";
+}
+
+struct ReadCase {
+    const char* name;
+    QByteArray file;
+    const char* section;
+    const char* key;
+    QString expected; // "<default>" when the default is to come back
+};
+
+class IniReadTest : public IniFileTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(IniReadTest, ReadsValue)
+{
+    const ReadCase& c = GetParam();
+    WriteBytes(Path(), c.file);
+    const TIniFile ini(Path());
+    EXPECT_EQ(ini.ReadString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), "<default>"), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Syntax, IniReadTest,
+    ::testing::Values(
+        ReadCase{"plain", "[A]\r\nk=v\r\n", "A", "k", "v"},
+        ReadCase{"blanks_around_equals", "[A]\r\n  k \t=  v w \t\r\n", "A", "k", "v w"},
+        ReadCase{"blanks_around_section_name", "[ A ]\r\nk=v\r\n", "A", "k", "v"},
+        ReadCase{"text_after_bracket", "[A] ; note\r\nk=v\r\n", "A", "k", "v"},
+        ReadCase{"section_case", "[wInDoWpOs]\r\nHeight=700\r\n", "WindowPos", "Height", "700"},
+        ReadCase{"key_case", "[ASYNOP]\r\nASYNOPvor=Text\r\n", "ASYNOP", "ASYNOPVor", "Text"},
+        ReadCase{"umlaut_key_1252", "[P]\r\nEmpf\xe4nger=DB0XYZ\r\n", "P", "Empfänger", "DB0XYZ"},
+        ReadCase{"umlaut_key_any_case", "[P]\r\nEMPF\xc4NGER=x\r\n", "P", "empfänger", "x"},
+        ReadCase{"umlaut_value", "[P]\r\nk=Gr\xfc\xdf" "e \x80\r\n", "P", "k", "Grüße €"},
+        ReadCase{"quotes_are_kept", "[P]\r\nVOR=\"a b\",c\r\n", "P", "VOR", "\"a b\",c"},
+        ReadCase{"single_quoted_value_kept", "[P]\r\nk=\"x y\"\r\n", "P", "k", "\"x y\""},
+        ReadCase{"equals_in_value", "[A]\r\nk=a=b\r\n", "A", "k", "a=b"},
+        ReadCase{"empty_value", "[A]\r\nk=\r\n", "A", "k", ""},
+        ReadCase{"comment_is_no_key", "[A]\r\n;k=v\r\n", "A", ";k", "<default>"},
+        ReadCase{"comment_hides_nothing", "[A]\r\n;k=v\r\nk=w\r\n", "A", "k", "w"},
+        ReadCase{"line_without_equals", "[A]\r\nk\r\n", "A", "k", "<default>"},
+        ReadCase{"empty_key_name", "[A]\r\n=v\r\n", "A", "", "<default>"},
+        ReadCase{"key_before_first_section", "k=v\r\n[A]\r\n", "A", "k", "<default>"},
+        ReadCase{"duplicate_key_first_wins", "[A]\r\nk=1\r\nk=2\r\n", "A", "k", "1"},
+        ReadCase{"duplicate_section_first_wins", "[A]\r\nk=1\r\n[B]\r\n[a]\r\nk=2\r\nj=3\r\n", "A", "k", "1"},
+        ReadCase{"duplicate_section_keys_unseen", "[A]\r\nk=1\r\n[a]\r\nj=3\r\n", "A", "j", "<default>"},
+        ReadCase{"lf_line_ends", "[A]\nk=v\nj=w\n", "A", "j", "w"},
+        ReadCase{"no_final_line_end", "[A]\r\nk=v", "A", "k", "v"},
+        ReadCase{"key_in_other_section", "[A]\r\nk=v\r\n[B]\r\n", "B", "k", "<default>"},
+        ReadCase{"empty_section_name", "[]\r\nk=v\r\n", "", "k", "v"},
+        ReadCase{"unclosed_bracket_is_no_section", "[A]\r\n[B\r\nk=v\r\n", "A", "k", "v"},
+        ReadCase{"nul_byte_in_value", QByteArray("[A]\r\nk=a\0b\r\n", 12), "A", "k", QString::fromUtf16(u"a\0b", 3)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct IntegerCase {
+    const char* text;
+    int expected; // with the default 77
+};
+
+class IniIntegerTest : public IniFileTest, public ::testing::WithParamInterface<IntegerCase> {};
+
+TEST_P(IniIntegerTest, ReadsInteger)
+{
+    WriteBytes(Path(), QByteArray("[A]\r\nk=") + GetParam().text + "\r\n");
+    EXPECT_EQ(TIniFile(Path()).ReadInteger("A", "k", 77), GetParam().expected) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, IniIntegerTest,
+    ::testing::Values(IntegerCase{"12", 12}, IntegerCase{"-5", -5}, IntegerCase{"+3", 3},
+                      IntegerCase{"0", 0}, IntegerCase{"0x1F", 31}, IntegerCase{"0X1f", 31},
+                      IntegerCase{"$10", 16}, IntegerCase{"-2147483633", -2147483633},
+                      IntegerCase{"0x8000000F", -2147483633}, IntegerCase{"0xFFFFFFFF", -1},
+                      IntegerCase{"2147483647", 2147483647}, IntegerCase{"-2147483648", -2147483647 - 1},
+                      IntegerCase{"2147483648", 77}, IntegerCase{"0x100000000", 77},
+                      IntegerCase{"", 77}, IntegerCase{"abc", 77}, IntegerCase{"12abc", 77},
+                      IntegerCase{"1 2", 77}, IntegerCase{"0x", 77}, IntegerCase{"-", 77},
+                      IntegerCase{"1.5", 77}, IntegerCase{"0x1G", 77}));
+
+struct BoolCase {
+    const char* line; // nullptr: no key at all
+    bool defaultValue;
+    bool expected;
+};
+
+class IniBoolTest : public IniFileTest, public ::testing::WithParamInterface<BoolCase> {};
+
+TEST_P(IniBoolTest, ReadsBoolAsInteger)
+{
+    const BoolCase& c = GetParam();
+    WriteBytes(Path(), QByteArray("[A]\r\n") + (c.line ? QByteArray(c.line) + "\r\n" : QByteArray()));
+    EXPECT_EQ(TIniFile(Path()).ReadBool("A", "k", c.defaultValue), c.expected) << (c.line ? c.line : "(none)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, IniBoolTest,
+    ::testing::Values(BoolCase{"k=1", false, true}, BoolCase{"k=0", true, false},
+                      BoolCase{"k=2", false, true}, BoolCase{"k=-1", false, true},
+                      BoolCase{"k=0x0", true, false}, BoolCase{"k=yes", false, false},
+                      BoolCase{"k=yes", true, true}, BoolCase{"k=", true, true},
+                      BoolCase{nullptr, true, true}, BoolCase{nullptr, false, false}));
+
+TEST_F(IniFileTest, WritesIntoNewFileWithCrLf)
+{
+    TIniFile ini(Path());
+    ini.WriteString("WindowPos", "Height", "600");
+    EXPECT_EQ(ReadBytes(Path()), QByteArray("[WindowPos]\r\nHeight=600\r\n"));
+    ini.WriteInteger("WindowPos", "Width", -800);
+    ini.WriteBool("Alles", "CatchPeak", true);
+    ini.WriteBool("Alles", "autoRead", false);
+    ini.WriteString("windowpos", "Top", "0");
+    EXPECT_EQ(ReadBytes(Path()), QByteArray("[WindowPos]\r\nHeight=600\r\nWidth=-800\r\nTop=0\r\n"
+                                            "[Alles]\r\nCatchPeak=1\r\nautoRead=0\r\n"));
+}
+
+TEST_F(IniFileTest, WriteReplacesOnlyTheKeyWritten)
+{
+    const QByteArray before = "; hand-made\r\n"
+                              "[ASYNOP]\r\n"
+                              "  ASYNOPVor = alt \r\n"
+                              "Fremd=bleibt\r\n"
+                              "\r\n"
+                              "[Unbekannt]\r\n"
+                              "Empf\xe4nger=\"x, y\"\r\n";
+    WriteBytes(Path(), before);
+    TIniFile ini(Path());
+    ini.WriteString("asynop", "ASYNOPvor", "neu");
+    EXPECT_EQ(ReadBytes(Path()), QByteArray("; hand-made\r\n"
+                                            "[ASYNOP]\r\n"
+                                            "ASYNOPVor=neu\r\n"
+                                            "Fremd=bleibt\r\n"
+                                            "\r\n"
+                                            "[Unbekannt]\r\n"
+                                            "Empf\xe4nger=\"x, y\"\r\n"))
+        << "the key keeps the spelling it has in the file";
+    ini.WriteString("ASYNOP", "ASYNOPnach", "n");
+    EXPECT_EQ(ReadBytes(Path()), QByteArray("; hand-made\r\n"
+                                            "[ASYNOP]\r\n"
+                                            "ASYNOPVor=neu\r\n"
+                                            "Fremd=bleibt\r\n"
+                                            "ASYNOPnach=n\r\n"
+                                            "\r\n"
+                                            "[Unbekannt]\r\n"
+                                            "Empf\xe4nger=\"x, y\"\r\n"))
+        << "a new key goes after the last key of its section";
+}
+
+struct LineEndCase {
+    const char* name;
+    QByteArray before;
+    const char* section;
+    const char* key;
+    QByteArray after;
+};
+
+class IniLineEndTest : public IniFileTest, public ::testing::WithParamInterface<LineEndCase> {};
+
+TEST_P(IniLineEndTest, KeepsTheFilesLineEnds)
+{
+    const LineEndCase& c = GetParam();
+    WriteBytes(Path(), c.before);
+    TIniFile(Path()).WriteString(c.section, c.key, "v");
+    EXPECT_EQ(ReadBytes(Path()), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, IniLineEndTest,
+    ::testing::Values(
+        LineEndCase{"lf_new_key", "[A]\nk=1\n", "A", "j", "[A]\nk=1\nj=v\n"},
+        LineEndCase{"lf_new_section", "[A]\nk=1\n", "B", "j", "[A]\nk=1\n[B]\nj=v\n"},
+        LineEndCase{"lf_replace", "[A]\nk=1\nx=2\n", "A", "k", "[A]\nk=v\nx=2\n"},
+        LineEndCase{"no_final_end_new_key", "[A]\r\nk=1", "A", "j", "[A]\r\nk=1\r\nj=v\r\n"},
+        LineEndCase{"no_final_end_replace", "[A]\r\nk=1", "A", "k", "[A]\r\nk=v"},
+        LineEndCase{"no_final_end_new_section", "[A]\r\nk=1", "B", "j", "[A]\r\nk=1\r\n[B]\r\nj=v\r\n"},
+        LineEndCase{"header_only", "[A]\r\n", "A", "j", "[A]\r\nj=v\r\n"},
+        LineEndCase{"header_only_no_end", "[A]", "A", "j", "[A]\r\nj=v\r\n"},
+        LineEndCase{"comment_after_last_key", "[A]\r\nk=1\r\n; about B\r\n[B]\r\n", "A", "j",
+                    "[A]\r\nk=1\r\nj=v\r\n; about B\r\n[B]\r\n"},
+        LineEndCase{"into_first_of_duplicate_sections", "[A]\r\nk=1\r\n[a]\r\nk=2\r\n", "A", "k",
+                    "[A]\r\nk=v\r\n[a]\r\nk=2\r\n"},
+        LineEndCase{"first_of_duplicate_keys", "[A]\r\nk=1\r\nk=2\r\n", "A", "K", "[A]\r\nk=v\r\nk=2\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IniFileTest, WritesWindows1252)
+{
+    TIniFile ini(Path());
+    ini.WriteString("Profil", "Empfänger", "Grüße € ß");
+    EXPECT_EQ(ReadBytes(Path()), QByteArray("[Profil]\r\nEmpf\xe4nger=Gr\xfc\xdf" "e \x80 \xdf\r\n"));
+    EXPECT_EQ(ini.ReadString("PROFIL", "EMPFÄNGER", ""), "Grüße € ß");
+}
+
+TEST_F(IniFileTest, ReadsAtMost2047Characters)
+{
+    QString longValue;
+    for (int i = 0; i < 3000; ++i)
+        longValue.append(QChar(u'a' + i % 26));
+    TIniFile ini(Path());
+    ini.WriteString("P", "VOR", longValue);
+    EXPECT_EQ(ini.ReadString("P", "VOR", ""), longValue.left(2047));
+    EXPECT_EQ(ini.ReadString("P", "VOR", "").size(), 2047);
+    EXPECT_TRUE(ReadBytes(Path()).contains(longValue.toLatin1())) << "the file keeps the whole value";
+    ini.WriteString("P", "Exact", longValue.left(2047));
+    EXPECT_EQ(ini.ReadString("P", "Exact", ""), longValue.left(2047));
+}
+
+TEST_F(IniFileTest, LineBreaksInWrittenTextStayOnOneLine)
+{
+    TIniFile ini(Path());
+    ini.WriteString("A", "k", "x\r\n[Alles]\r\nComport=COM9");
+    EXPECT_EQ(ini.ReadString("A", "k", ""), "x  [Alles]  Comport=COM9");
+    EXPECT_FALSE(ini.SectionExists("Alles"));
+}
+
+TEST_F(IniFileTest, ListsSectionsAndKeys)
+{
+    WriteBytes(Path(), "top=1\r\n[ReadSchedule]\r\nTime0=07:00\r\n; c\r\nstray line\r\ntime2 = 19:00\r\n"
+                       "Time0=08:00\r\n[Leer]\r\n; nur Kommentar\r\n[readschedule]\r\nTime5=01:00\r\n");
+    const TIniFile ini(Path());
+    EXPECT_EQ(ini.ReadSection("READSCHEDULE"), QStringList({"Time0", "time2", "Time0"}));
+    EXPECT_EQ(ini.ReadSectionValues("ReadSchedule"),
+              QStringList({"Time0=07:00", "time2=19:00", "Time0=07:00"}));
+    EXPECT_EQ(ini.ReadSections(), QStringList({"ReadSchedule", "Leer", "readschedule"}));
+    EXPECT_TRUE(ini.SectionExists("readSCHEDULE"));
+    EXPECT_FALSE(ini.SectionExists("Leer")) << "a section without keys does not exist";
+    EXPECT_FALSE(ini.SectionExists("Nirgends"));
+    EXPECT_TRUE(ini.ValueExists("ReadSchedule", "TIME2"));
+    EXPECT_FALSE(ini.ValueExists("ReadSchedule", "Time5"));
+    EXPECT_FALSE(ini.ValueExists("ReadSchedule", "stray line"));
+}
+
+TEST_F(IniFileTest, EraseSectionRemovesEverySectionOfThatName)
+{
+    WriteBytes(Path(), "[A]\r\nk=1\r\n[ImportSchedule]\r\nTime0=07:00\r\n; c\r\n\r\n[B]\r\nj=2\r\n"
+                       "[importschedule]\r\nTime1=08:00\r\n");
+    TIniFile ini(Path());
+    ini.EraseSection("IMPORTSCHEDULE");
+    EXPECT_EQ(ReadBytes(Path()), QByteArray("[A]\r\nk=1\r\n[B]\r\nj=2\r\n"));
+    EXPECT_FALSE(ini.SectionExists("ImportSchedule"));
+    ini.EraseSection("Nirgends");
+    EXPECT_EQ(ReadBytes(Path()), QByteArray("[A]\r\nk=1\r\n[B]\r\nj=2\r\n"));
+    ini.EraseSection("B");
+    ini.EraseSection("A");
+    EXPECT_EQ(ReadBytes(Path()), QByteArray());
+}
+
+TEST_F(IniFileTest, DeleteKeyRemovesOnlyThatKey)
+{
+    WriteBytes(Path(), "[A]\r\nk=1\r\nj=2\r\nK=3\r\n[B]\r\nk=4");
+    TIniFile ini(Path());
+    ini.DeleteKey("a", "k");
+    EXPECT_EQ(ReadBytes(Path()), QByteArray("[A]\r\nj=2\r\n[B]\r\nk=4"));
+    ini.DeleteKey("B", "k");
+    EXPECT_EQ(ReadBytes(Path()), QByteArray("[A]\r\nj=2\r\n[B]\r\n"));
+}
+
+TEST_F(IniFileTest, WriteFailureThrowsAndKeepsTheOldFile)
+{
+    const QByteArray before = "[Alles]\r\nComport=COM1\r\n";
+    WriteBytes(Path(), before);
+    ReadOnlyFolder readOnly(dir.path());
+    if (!readOnly.Refuses())
+        GTEST_SKIP() << "this file system lets the folder be written";
+    TIniFile ini(Path());
+    try {
+        ini.WriteString("Alles", "Comport", "COM2");
+        FAIL() << "no exception";
+    } catch (const platform::EIniFileException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("In %1 kann nicht geschrieben werden").arg(Path()));
+    }
+    EXPECT_EQ(ReadBytes(Path()), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"test.ini"}))
+        << "no temporary file left behind";
+    EXPECT_THROW(ini.EraseSection("Alles"), platform::EIniFileException);
+    EXPECT_EQ(ReadBytes(Path()), before);
+}
+
+TEST_F(IniFileTest, WriteIntoMissingFolderThrows)
+{
+    const QString path = dir.filePath(QStringLiteral("fehlt/rorav.ini"));
+    TIniFile ini(path);
+    try {
+        ini.WriteBool("Alles", "autoLog", true);
+        FAIL() << "no exception";
+    } catch (const platform::EIniFileException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("In %1 kann nicht geschrieben werden").arg(path));
+    }
+}
+
+} // namespace
