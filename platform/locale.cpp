@@ -34,7 +34,11 @@ const QStringList ShortDayNames = {
 namespace {
 
 constexpr qint64 MSecsPerDay = 86400000;
-const QDate ValueEpoch(1899, 12, 30);
+// Day 0 of the day count.
+QDate ValueEpoch()
+{
+    return QDate(1899, 12, 30);
+}
 
 QChar Upper(QChar c)
 {
@@ -282,7 +286,7 @@ int DayOfWeek(const QDate& date)
 
 double DateTimeToValue(const QDateTime& dateTime)
 {
-    const double days = double(ValueEpoch.daysTo(dateTime.date()));
+    const double days = double(ValueEpoch().daysTo(dateTime.date()));
     const double fraction = double(dateTime.time().msecsSinceStartOfDay()) / double(MSecsPerDay);
     return days >= 0 ? days + fraction : days - fraction;
 }
@@ -294,7 +298,7 @@ QDateTime ValueToDateTime(double value)
     const qint64 msecs = qint64(std::nearbyint(value * double(MSecsPerDay)));
     const qint64 days = msecs / MSecsPerDay;
     const int time = int((msecs < 0 ? -msecs : msecs) % MSecsPerDay);
-    return QDateTime(ValueEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(time));
+    return QDateTime(ValueEpoch().addDays(days), QTime::fromMSecsSinceStartOfDay(time));
 }
 
 QString FormatDateTime(const QString& pattern, const QDateTime& dateTime)
@@ -302,7 +306,7 @@ QString FormatDateTime(const QString& pattern, const QDateTime& dateTime)
     QString out;
     const QString& effective = pattern.isEmpty() ? QStringLiteral("c") : pattern;
     // An invalid part counts as day 0 or midnight, as a day count of 0 would.
-    const QDate date = dateTime.date().isValid() ? dateTime.date() : ValueEpoch;
+    const QDate date = dateTime.date().isValid() ? dateTime.date() : ValueEpoch();
     const QTime time = dateTime.time().isValid() ? dateTime.time() : QTime(0, 0);
     AppendFormat(out, effective, date, time, 0);
     return out;
@@ -315,7 +319,7 @@ QString FormatDateTime(const QString& pattern, const QDate& date)
 
 QString FormatDateTime(const QString& pattern, const QTime& time)
 {
-    return FormatDateTime(pattern, QDateTime(ValueEpoch, time));
+    return FormatDateTime(pattern, QDateTime(ValueEpoch(), time));
 }
 
 QString FormatDateTime(const QString& pattern, double value)

@@ -2,6 +2,7 @@
 #include "platform/text_file.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -56,6 +57,21 @@ TEST(Ansi, EveryByteSurvivesAndTheHighRangeUsesTheTable)
     for (const Case& c : cases) {
         EXPECT_EQ(FromAnsi(QByteArray(1, char(c.byte))), QString(QChar(c.character))) << int(c.byte);
         EXPECT_EQ(ToAnsi(QString(QChar(c.character))), QByteArray(1, char(c.byte))) << int(c.byte);
+    }
+}
+
+TEST(Ansi, TableAgreesWithQtsOwnConverter)
+{
+    QStringDecoder decoder("Windows-1252");
+    if (!decoder.isValid())
+        GTEST_SKIP() << "Qt built without a Windows-1252 converter";
+    const QByteArray unassigned("\x81\x8D\x8F\x90\x9D");
+    for (int b = 0x80; b < 0x100; ++b) {
+        const QByteArray byte(1, char(b));
+        if (unassigned.contains(char(b)))
+            continue;
+        const QString expected = decoder.decode(byte);
+        EXPECT_EQ(FromAnsi(byte), expected) << "byte " << b;
     }
 }
 
