@@ -6,7 +6,73 @@
 #include <QByteArray>
 
 #include <initializer_list>
+#include <ostream>
 #include <utility>
+
+namespace station {
+
+// Readable failure output for records: one field per line.
+inline std::ostream& operator<<(std::ostream& os, const StationTime& t)
+{
+    return os << int(t.Day) << "." << int(t.Month) << " " << int(t.Hour) << ":" << int(t.Minute) << ":"
+              << int(t.Second);
+}
+
+inline std::ostream& operator<<(std::ostream& os, const MinMaxEntry& e)
+{
+    return os << e.Value << " @ " << e.Time;
+}
+
+inline void PrintTo(const HumiditySensor& h, std::ostream* os)
+{
+    *os << "{Current " << int(h.Current) << ", AlarmLo " << int(h.AlarmLo) << ", AlarmHi " << int(h.AlarmHi)
+        << ", Min " << h.Min << ", Max " << h.Max << ", OutOfRange " << h.OutOfRange << ", AlarmHiOn "
+        << h.AlarmHiOn << ", AlarmLoOn " << h.AlarmLoOn << "}";
+}
+
+inline void PrintTo(const TemperatureSensor& t, std::ostream* os)
+{
+    *os << "{Current " << t.Current << ", AlarmLo " << t.AlarmLo << ", AlarmHi " << t.AlarmHi << ", Min "
+        << t.Min << ", Max " << t.Max << ", AlarmHiOn " << t.AlarmHiOn << ", AlarmLoOn " << t.AlarmLoOn
+        << ", Positive " << t.Positive << "}";
+}
+
+inline void PrintTo(const DewPointSensor& s, std::ostream* os)
+{
+    *os << "{Current " << s.Current << ", Alarm " << s.Alarm << ", Min " << s.Min << ", Max " << s.Max
+        << ", AlarmOn " << s.AlarmOn << "}";
+}
+
+inline void PrintTo(const StationData& d, std::ostream* os)
+{
+    *os << "\n  Clock " << d.Clock << "\n  AlarmTime " << int(d.AlarmTime.Hour) << ":" << int(d.AlarmTime.Minute)
+        << " on " << d.AlarmTime.Enabled << "\n  HumIn ";
+    PrintTo(d.HumIn, os);
+    *os << "\n  HumOut ";
+    PrintTo(d.HumOut, os);
+    *os << "\n  TempIn ";
+    PrintTo(d.TempIn, os);
+    *os << "\n  TempOut ";
+    PrintTo(d.TempOut, os);
+    *os << "\n  Baro {LocalMb " << d.Baro.LocalMb << ", SeaLevel " << d.Baro.SeaLevel << ", Alarm " << d.Baro.Alarm
+        << ", AlarmOn " << d.Baro.AlarmOn << ", Trend " << int(d.Baro.Trend) << ", Forecast "
+        << int(d.Baro.Forecast) << "}\n  DewIn ";
+    PrintTo(d.DewIn, os);
+    *os << "\n  DewOut ";
+    PrintTo(d.DewOut, os);
+    *os << "\n  DewInOutOfRange " << d.DewInOutOfRange << ", DewOutOutOfRange " << d.DewOutOutOfRange
+        << "\n  Rain {Rate " << d.Rain.Rate << ", Yesterday " << d.Rain.Yesterday << ", Total " << d.Rain.Total
+        << ", Alarm " << d.Rain.Alarm << ", TotalSince " << d.Rain.TotalSince << ", AlarmOn " << d.Rain.AlarmOn
+        << ", OutOfRange " << d.Rain.OutOfRange << "}\n  Wind {GustSpeed " << d.Wind.GustSpeed << ", GustDir "
+        << d.Wind.GustDir << ", MinuteMax " << d.Wind.MinuteMax << ", AvgSpeed " << d.Wind.AvgSpeed
+        << ", AvgDir " << d.Wind.AvgDir << ", MaxSpeed " << d.Wind.MaxSpeed << ", MaxDir " << d.Wind.MaxDir
+        << ", MaxTime " << d.Wind.MaxTime << ", Alarm " << int(d.Wind.Alarm) << ", AlarmOn " << d.Wind.AlarmOn
+        << "}\n  Chill {Current " << d.Chill.Current << ", Min " << d.Chill.Min << ", MinTime " << d.Chill.MinTime
+        << ", Alarm " << d.Chill.Alarm << ", AlarmOn " << d.Chill.AlarmOn << "}\n  Power {DC " << d.Power.DC
+        << ", BatteryFlag " << d.Power.BatteryFlag << "}\n  DisplaySection " << int(d.DisplaySection) << "\n";
+}
+
+} // namespace station
 
 namespace station_test {
 
