@@ -306,3 +306,41 @@ TEST_F(SerialLine, ReaderBufferOutlivesCloseAndReopen)
 }
 
 }  // namespace
+
+namespace {
+
+// A handler that waits in a modal box runs the event loop; bytes that come meanwhile are
+// handed out after it returns, as the next chunk, never nested inside it.
+TEST_F(SerialLine, BytesDuringAHandlerComeAfterIt)
+{
+    auto* serial = port.findChild<QSerialPort*>();
+    ASSERT_NE(serial, nullptr);
+    std::vector<QByteArray> chunks;
+    int depth = 0;
+    int deepest = 0;
+    QObject::connect(&port, &TComPort::RxChunk, [&](const QByteArray& c) {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        chunks.push_back(c);
+        if (chunks.size() == 1) {
+            EXPECT_TRUE(far->Write("B"));
+            EXPECT_TRUE(WaitUntil([&] { return serial->bytesAvailable() > 0; }));
+        }
+        --depth;
+    });
+    port.Open();
+    ASSERT_TRUE(far->Write("A"));
+    ASSERT_TRUE(WaitUntil([&] { return chunks.size() >= 2; }));
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(chunks[0], QByteArray("A"));
+    EXPECT_EQ(chunks[1], QByteArray("B"));
+}
+
+// Line error counters come from the UART; a pseudo-terminal has none, so it never reports any.
+TEST_F(SerialLine, PseudoTerminalKeepsNoLineErrorCounters)
+{
+    EXPECT_EQ(platform::ReadLineErrorCount(-1), -1);
+    EXPECT_EQ(platform::ReadLineErrorCount(far->Fd()), -1);
+}
+
+}  // namespace
