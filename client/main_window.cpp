@@ -160,16 +160,18 @@ void TForm1::CreateNonVisual()
 {
     ClientSocket1 = new TClientSocket(QStringLiteral("ClientSocket1"), this);
 
-    tmrSekunden = new QTimer(this);
+    tmrSekunden = new platform::TTimer(this);
     tmrSekunden->setObjectName(QStringLiteral("tmrSekunden"));
-    tmrSekunden->setInterval(1000);
-    minutencount = new QTimer(this);
+    tmrSekunden->SetEnabled(false);
+    tmrSekunden->SetInterval(1000);
+    minutencount = new platform::TTimer(this);
     minutencount->setObjectName(QStringLiteral("minutencount"));
-    minutencount->setInterval(60000);
-    logtimer = new QTimer(this);
+    minutencount->SetEnabled(false);
+    minutencount->SetInterval(60000);
+    logtimer = new platform::TTimer(this);
     logtimer->setObjectName(QStringLiteral("logtimer"));
-    logtimer->setInterval(600000);
-    logtimer->start();
+    logtimer->SetInterval(600000);
+    logtimer->SetEnabled(true);
 
     ColorDialog1 = new QColorDialog(this);
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));

@@ -4,6 +4,7 @@
 #include "client/controls.h"
 #include "client/font_dialog.h"
 #include "client/pictures.h"
+#include "platform/timer.h"
 
 #include <QColorDialog>
 #include <QDateTime>
@@ -13,7 +14,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QTimer>
 #include <QToolBar>
 
 #include <array>
@@ -124,9 +124,9 @@ public:
 
     // ---- Non-visual components --------------------------------------------------------------
     TClientSocket* ClientSocket1;
-    QTimer* tmrSekunden;   // 1000 ms, while active
-    QTimer* minutencount;  // 60000 ms, while active
-    QTimer* logtimer;      // 600000 ms until the settings give LogInterval
+    platform::TTimer* tmrSekunden;   // 1000 ms, while active
+    platform::TTimer* minutencount;  // 60000 ms, while active
+    platform::TTimer* logtimer;      // 600000 ms until the settings give LogInterval
     QColorDialog* ColorDialog1;
     TFontDialog* FontDialog1;
     TImageList* PicTrend;       // 5 x 32x24

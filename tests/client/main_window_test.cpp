@@ -288,12 +288,13 @@ TEST_F(MainWindowTest, BandAreaWindowAndStatusBar)
 
 TEST_F(MainWindowTest, NonVisualComponents)
 {
-    EXPECT_EQ(form->tmrSekunden->interval(), 1000);
-    EXPECT_FALSE(form->tmrSekunden->isActive());
-    EXPECT_EQ(form->minutencount->interval(), 60000);
-    EXPECT_FALSE(form->minutencount->isActive());
-    EXPECT_EQ(form->logtimer->interval(), 600000);
-    EXPECT_TRUE(form->logtimer->isActive());
+    EXPECT_EQ(form->tmrSekunden->Interval(), 1000u);
+    EXPECT_FALSE(form->tmrSekunden->Enabled());
+    EXPECT_EQ(form->minutencount->Interval(), 60000u);
+    EXPECT_FALSE(form->minutencount->Enabled());
+    EXPECT_EQ(form->logtimer->Interval(), 600000u);
+    EXPECT_TRUE(form->logtimer->Enabled());
+    EXPECT_TRUE(form->logtimer->Running());
     EXPECT_FALSE(form->ClientSocket1->Active());
     EXPECT_EQ(form->FontDialog1->Font().pointSize(), 8);
     for (const char* name : {"tmrSekunden", "minutencount", "logtimer", "ColorDialog1", "FontDialog1",
