@@ -397,17 +397,28 @@ TEST(Decoders, EachDecoderOverwritesExactlyItsOwnFields)
     }
 }
 
-TEST(Decoders, TemperatureGroupLeavesHumidityAndClockAlone)
+TEST(Decoders, TemperatureGroupOverwritesBothTemperaturesAndNothingElse)
 {
     StationData d = Decoded(StationGroup::G8F, CountingPayload(StationGroup::G8F));
-    const StationData afterTimeHumidity = d;
-    DecodeTemperature(QByteArray(33, '\x77'), d);
-    EXPECT_EQ(d.HumIn, afterTimeHumidity.HumIn);
-    EXPECT_EQ(d.HumOut, afterTimeHumidity.HumOut);
-    EXPECT_EQ(d.Clock, afterTimeHumidity.Clock);
-    EXPECT_EQ(d.AlarmTime, afterTimeHumidity.AlarmTime);
-    EXPECT_NE(d.TempIn, afterTimeHumidity.TempIn);
-    EXPECT_NE(d.TempOut, afterTimeHumidity.TempOut);
+    d.TempIn = Pattern(true).Make().TempIn;
+    d.TempOut = Pattern(false).Make().TempOut;
+    const StationData before = d;
+    const QByteArray payload = CountingPayload(StationGroup::G9F);
+    DecodeTemperature(payload, d);
+
+    const StationData fresh = Decoded(StationGroup::G9F, payload);
+    auto withoutSeconds = [](TemperatureSensor t) {
+        t.Min.Time.Second = t.Max.Time.Second = 0;
+        return t;
+    };
+    EXPECT_EQ(withoutSeconds(d.TempIn), fresh.TempIn);
+    EXPECT_EQ(withoutSeconds(d.TempOut), fresh.TempOut);
+    StationData rest = d;
+    rest.TempIn = before.TempIn;
+    rest.TempOut = before.TempOut;
+    EXPECT_EQ(rest.HumIn, before.HumIn);
+    EXPECT_EQ(rest.Clock, before.Clock);
+    EXPECT_EQ(rest, before);
 }
 
 TEST(Decoders, NoSecondButTheClocksIsWritten)

@@ -10,6 +10,7 @@ PtyPair::PtyPair(int timeoutMs)
 {
     socat.setProcessChannelMode(QProcess::SeparateChannels);
     socat.setStandardOutputFile(QProcess::nullDevice());
+    socat.setReadChannel(QProcess::StandardError); // what waitForReadyRead waits for
     socat.start(QStringLiteral("socat"), {QStringLiteral("-d"), QStringLiteral("-d"),
                                           QStringLiteral("pty,raw,echo=0"), QStringLiteral("pty,raw,echo=0")});
     if (!socat.waitForStarted(timeoutMs)) {
@@ -20,7 +21,6 @@ PtyPair::PtyPair(int timeoutMs)
     static const QRegularExpression ptyLine(QStringLiteral("PTY is (\\S+)"));
     QDeadlineTimer deadline(timeoutMs);
     QString output;
-    bool transferring = false;
     while (!deadline.hasExpired()) {
         if (socat.state() != QProcess::Running && socat.bytesAvailable() == 0)
             break;
@@ -29,7 +29,7 @@ PtyPair::PtyPair(int timeoutMs)
         QStringList paths;
         for (auto it = ptyLine.globalMatch(output); it.hasNext();)
             paths << it.next().captured(1);
-        transferring = output.contains(QStringLiteral("starting data transfer loop"));
+        const bool transferring = output.contains(QStringLiteral("starting data transfer loop"));
         if (paths.size() >= 2 && transferring && QFileInfo::exists(paths[0]) && QFileInfo::exists(paths[1])) {
             first = paths[0];
             second = paths[1];
