@@ -1,0 +1,129 @@
+#include "reports/weather_log.h"
+
+#include "platform/clock.h"
+#include "platform/locale.h"
+#include "platform/message_box.h"
+#include "platform/text_file.h"
+#include "reports/program_settings.h"
+#include "reports/report_common.h"
+#include "station/station_data.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace ventolux {
+
+namespace {
+
+QString IntField(qint64 value, int width)
+{
+    return QString::number(value).rightJustified(width, u' ');
+}
+
+// Tenths as a number with one decimal and "." whatever the locale.
+QString TenthsField(qint64 tenths, int width)
+{
+    const qint64 magnitude = tenths < 0 ? -tenths : tenths;
+    QString text = QString::number(magnitude / 10) + u'.' + QString::number(magnitude % 10);
+    if (tenths < 0)
+        text.prepend(u'-');
+    return text.rightJustified(width, u' ');
+}
+
+} // namespace
+
+int FileWeekNumber(const QDate& date)
+{
+    return (date.month() - 1) * 4 + date.day() / 7 + 1;
+}
+
+QString WeatherLogPath(const ProgramSettings& settings, const QDate& today)
+{
+    const int week = FileWeekNumber(today);
+    const QDateTime day(today, QTime(0, 0));
+    QString file;
+    switch (settings.LogUpdate) {
+    case 0:
+        file = "/t" + platform::DateToStr(today) + ".txt";
+        break;
+    case 1:
+        file = "/w" + QString::number(week) + "." + QString::number(today.year()) + ".txt";
+        break;
+    case 2:
+        file = "/" + platform::FormatDateTime("mmmm\".\"yyyy", day) + ".txt";
+        break;
+    default:
+        break;
+    }
+    if (settings.LogWochenordner)
+        file.prepend("/Woche " + QString::number(week));
+    if (settings.LogMonatsordner)
+        file.prepend("/" + platform::FormatDateTime("mmmm yyyy", day));
+    return settings.LogOrdner + file;
+}
+
+QString WeatherLogHeader()
+{
+    return QStringLiteral("   Datum    Uhrzeit  FeuchtO  FeuchtI  TempI  TempO  TaupI  TaupO  BaroL   BaroS  "
+                          "Trend           Vorher      Regen  WindS  WindR  Chill");
+}
+
+QString WeatherLogLine(const station::StationData& d, const QDateTime& now)
+{
+    QDateTime stamp = now;
+    if (d.Clock.Month != 0 && d.Clock.Day != 0) {
+        const QDate date(now.date().year(), d.Clock.Month, d.Clock.Day);
+        const QTime time(d.Clock.Hour, d.Clock.Minute, d.Clock.Second);
+        if (date.isValid() && time.isValid())
+            stamp = QDateTime(date, time);
+    }
+    QString line = platform::DateToStr(stamp.date());
+    line += platform::TimeToStr(stamp.time()).rightJustified(11, u' ');
+    line += IntField(d.HumOut.Current, 9);
+    line += IntField(d.HumIn.Current, 9);
+    line += TenthsField(d.TempIn.Current, 7);
+    line += TenthsField(d.TempOut.Current, 7);
+    line += "  ";
+    line += IntField(d.DewIn.Current, 5);
+    line += IntField(d.DewOut.Current, 7);
+    line += IntField(d.Baro.LocalMb, 7);
+    line += TenthsField(d.Baro.SeaLevel, 8);
+    line += "  ";
+    line += station::TrendTexts.value(d.Baro.Trend).leftJustified(14, u' ');
+    line += "  ";
+    line += station::ForecastTexts.value(d.Baro.Forecast).leftJustified(10, u' ');
+    line += IntField(d.Rain.Rate, 7);
+    line += TenthsField(d.Wind.GustSpeed, 7);
+    line += IntField(d.Wind.GustDir, 7);
+    line += IntField(d.Chill.Current, 7);
+    return line;
+}
+
+void AppendWeatherLog(const station::StationData& data, const ProgramSettings& settings)
+{
+    const QDateTime now = platform::Now();
+    const QString path = WeatherLogPath(settings, now.date());
+    QDir().mkpath(QFileInfo(path).path());
+
+    std::optional<platform::TextFileWriter> file;
+    try {
+        if (QFileInfo::exists(path)) {
+            file.emplace(path, platform::TextFileWriter::Mode::Append);
+        } else {
+            file.emplace(path, platform::TextFileWriter::Mode::Rewrite);
+            file->WriteLine(WeatherLogHeader());
+        }
+    } catch (const platform::Exception&) {
+        file.reset();
+        platform::MessageBox("Fehler beim erstellen oder beim Anhängen von Daten des Wetterlogs", "Wetterlog",
+                             platform::Buttons::OKCancel, platform::Icon::Error);
+        return;
+    }
+    // A failure from here on goes to the caller's error box; the writer closes the file anyway.
+    file->WriteLine(WeatherLogLine(data, now));
+    file->Close();
+}
+
+} // namespace ventolux
