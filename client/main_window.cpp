@@ -1,4 +1,8 @@
 #include "client/main_window.h"
+#include "client/alarm_list.h"
+#include "client/view_commands.h"
+#include "client/wind_list.h"
+#include "client/wind_rose.h"
 
 #include "platform/error_guard.h"
 #include "platform/rounding.h"
@@ -568,6 +572,9 @@ void TForm1::CreateMenu()
     OnClick(Beenden1, [this] { close(); });
     OnClick(Zeichen1, [this] { Zeichen1Click(); });
     OnClick(Farben2, [this] { Farben2Click(); });
+    OnClick(Alarme1, [this] { if (alarmfrm) Alarme1Click(*Alarme1, *alarmfrm); });
+    OnClick(N5xWind1, [this] { if (windx5) N5xWind1Click(*N5xWind1, *windx5); });
+    OnClick(Windrose1, [this] { if (Windrose) Windrose1Click(*Windrose1, *Windrose); });
 }
 
 void TForm1::OnClick(QAction* item, std::function<void()> command)

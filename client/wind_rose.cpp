@@ -20,29 +20,6 @@ namespace ventolux {
 
 TWindrose* Windrose = nullptr;
 
-TRoseDot::TRoseDot(QWidget* parent)
-    : QWidget(parent)
-    , brush_(Qt::red)
-{
-}
-
-void TRoseDot::SetBrushColor(const QColor& colour)
-{
-    if (colour == brush_)
-        return;
-    brush_ = colour;
-    update();
-}
-
-void TRoseDot::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(brush_);
-    p.drawEllipse(QRectF(0.5, 0.5, width() - 1.0, height() - 1.0));
-}
-
 QColor WindSpeedColour(quint16 speed)
 {
     const int s = speed;
@@ -155,8 +132,8 @@ TWindrose::TWindrose(QWidget* mainWindow, const station::StationData& data)
     Image1->setPixmap(CompassRosePicture(260));
     Image1->lower();
 
-    Shape1 = new TRoseDot(this);
-    Shape1->setObjectName("Shape1");
+    Shape1 = new TShape("Shape1", this);
+    Shape1->SetBrushColor(Qt::red);
     Shape1->setGeometry(0, 0, 17, 17);
 
     auto makeLabel = [this](const char* name) {

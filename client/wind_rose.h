@@ -5,27 +5,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "client/controls.h"
 #include "station/station_data.h"
 
 class QLabel;
 
 namespace ventolux {
-
-// The wind dot: a circle filled with its brush colour.
-class TRoseDot : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit TRoseDot(QWidget* parent = nullptr);
-    QColor BrushColor() const { return brush_; }
-    void SetBrushColor(const QColor& colour);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QColor brush_;
-};
 
 // Colour of the wind dot for a speed in 0.1 m/s: blue through cyan, green and yellow to red.
 QColor WindSpeedColour(quint16 speed);
@@ -44,7 +29,7 @@ public:
     TWindrose(QWidget* mainWindow, const station::StationData& data);
 
     QLabel* Image1;
-    TRoseDot* Shape1;
+    TShape* Shape1; // the wind dot
     QLabel* Label1;
     QLabel* Label2;
 

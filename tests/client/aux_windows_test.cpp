@@ -1,0 +1,174 @@
+// The auxiliary windows together with the real main window: menu items with their check marks,
+// and the alarm list showing the main window's alarm labels.
+#include "client/alarm_list.h"
+#include "client/main_window.h"
+#include "client/main_window_fill.h"
+#include "client/string_grid.h"
+#include "client/wind_list.h"
+#include "client/wind_rose.h"
+#include "platform/clock.h"
+#include "station/station_data.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace ventolux;
+
+namespace {
+
+// The main window and the three windows, created in the program's order and known to the
+// main window's menu through their globals.
+struct AuxWindows : ::testing::Test
+{
+    station::StationData data;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<Talarmfrm> alarms;
+    std::unique_ptr<TWindrose> rose;
+    std::unique_ptr<Twindx5> wind;
+
+    void SetUp() override
+    {
+        form = std::make_unique<TForm1>();
+        alarms = std::make_unique<Talarmfrm>(form.get());
+        rose = std::make_unique<TWindrose>(form.get(), data);
+        wind = std::make_unique<Twindx5>(form.get());
+        alarmfrm = alarms.get();
+        Windrose = rose.get();
+        windx5 = wind.get();
+        form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        alarmfrm = nullptr;
+        Windrose = nullptr;
+        windx5 = nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(AuxWindows, AllStartHidden)
+{
+    EXPECT_FALSE(alarms->isVisible());
+    EXPECT_FALSE(rose->isVisible());
+    EXPECT_FALSE(wind->isVisible());
+    EXPECT_FALSE(form->Alarme1->isChecked());
+    EXPECT_FALSE(form->Windrose1->isChecked());
+    EXPECT_FALSE(form->N5xWind1->isChecked());
+}
+
+TEST_F(AuxWindows, MenuItemsShowAndHideWithTheirCheckMarks)
+{
+    struct Step
+    {
+        const char* what;
+        std::function<void(AuxWindows&)> act;
+        bool alarmsShown, alarmsMark, roseShown, roseMark, windShown, windMark;
+    };
+    const Step steps[] = {
+        {"Alarme", [](AuxWindows& t) { t.form->Alarme1->trigger(); }, true, true, false, false, false, false},
+        {"Windrose", [](AuxWindows& t) { t.form->Windrose1->trigger(); }, true, true, true, true, false, false},
+        {"5x Wind", [](AuxWindows& t) { t.form->N5xWind1->trigger(); }, true, true, true, true, true, true},
+        {"Alarme again", [](AuxWindows& t) { t.form->Alarme1->trigger(); }, false, false, true, true, true, true},
+        {"rose closed", [](AuxWindows& t) { t.rose->close(); }, false, false, false, false, true, true},
+        {"wind list closed", [](AuxWindows& t) { t.wind->close(); }, false, false, false, false, false, false},
+        {"5x Wind after close", [](AuxWindows& t) { t.form->N5xWind1->trigger(); }, false, false, false, false, true, true},
+        {"5x Wind once more", [](AuxWindows& t) { t.form->N5xWind1->trigger(); }, false, false, false, false, false, false},
+        {"alarm list shown", [](AuxWindows& t) { t.form->Alarme1->trigger(); }, true, true, false, false, false, false},
+        {"alarm list closed", [](AuxWindows& t) { t.alarms->close(); }, false, false, false, false, false, false},
+        // The rose shown from elsewhere: the menu item inverts mark and visibility each on its own.
+        {"rose shown without the menu", [](AuxWindows& t) { t.rose->show(); }, false, false, true, false, false, false},
+        {"Windrose then", [](AuxWindows& t) { t.form->Windrose1->trigger(); }, false, false, false, true, false, false},
+        {"Windrose again", [](AuxWindows& t) { t.form->Windrose1->trigger(); }, false, false, true, false, false, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act(*this);
+        QApplication::processEvents();
+        EXPECT_EQ(alarms->isVisible(), s.alarmsShown);
+        EXPECT_EQ(form->Alarme1->isChecked(), s.alarmsMark);
+        EXPECT_EQ(rose->isVisible(), s.roseShown);
+        EXPECT_EQ(form->Windrose1->isChecked(), s.roseMark);
+        EXPECT_EQ(wind->isVisible(), s.windShown);
+        EXPECT_EQ(form->N5xWind1->isChecked(), s.windMark);
+    }
+}
+
+TEST_F(AuxWindows, F3OpensAndClosesTheRose)
+{
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_F3);
+    EXPECT_TRUE(rose->isVisible());
+    EXPECT_TRUE(form->Windrose1->isChecked());
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_F3);
+    EXPECT_FALSE(rose->isVisible());
+    EXPECT_FALSE(form->Windrose1->isChecked());
+}
+
+TEST_F(AuxWindows, AlarmListBeforeAnyFillShowsTheDesignCaptions)
+{
+    form->Alarme1->trigger();
+    QApplication::processEvents();
+    const TStringGrid* grid = alarms->StringGrid1;
+    const QString hi = "Alarm Hi", lo = "Alarm Lo";
+    const QString expected[20] = {"Wert", "Alarm", "", hi, lo, "", hi, lo, "", hi,
+                                  lo,     "",      hi, lo, hi, hi, "Alarm", "Alarm", "Alarm", "Alarm"};
+    for (int row = 0; row < 20; ++row)
+        EXPECT_EQ(grid->Cells(1, row), expected[row]) << row;
+}
+
+TEST_F(AuxWindows, AlarmListAfterAFillFollowsTheAlarmLabels)
+{
+    platform::ClockFixture clock(QDateTime(QDate(2026, 6, 10), QTime(14, 22, 5)));
+    FillMainWindow(*form, data);
+    form->Alarme1->trigger();
+    QApplication::processEvents();
+    const TStringGrid* grid = alarms->StringGrid1;
+    for (int row = 1; row < 20; ++row) {
+        const bool title = row == 2 || row == 5 || row == 8 || row == 11;
+        EXPECT_EQ(grid->Cells(1, row), title ? "" : "Alarm: n/a") << row;
+    }
+
+    // Switched on, the limits appear the next time the list is shown.
+    data.AlarmTime = {5, 7, true};
+    data.HumOut.AlarmHiOn = true;
+    data.HumOut.AlarmHi = 90;
+    data.TempIn.AlarmLoOn = true;
+    data.TempIn.AlarmLo = 41;
+    data.Wind.AlarmOn = true;
+    data.Wind.Alarm = 20;
+    data.Rain.AlarmOn = true;
+    data.Rain.Alarm = 2;
+    FillMainWindow(*form, data);
+    EXPECT_EQ(grid->Cells(1, 1), "Alarm: n/a");
+    form->Alarme1->trigger();
+    form->Alarme1->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(grid->Cells(1, 1), "Alarm um 7:5");
+    EXPECT_EQ(grid->Cells(1, 3), "Alarm bei 90%");
+    EXPECT_EQ(grid->Cells(1, 13), QString::fromUtf8("Alarm bei 41°F"));
+    EXPECT_EQ(grid->Cells(1, 18), "Alarm bei 20 m/s");
+    EXPECT_EQ(grid->Cells(1, 19), "Alarm bei 2inches/h");
+}
+
+TEST_F(AuxWindows, FillWithTheProgramsWindowsWritesTheWindListAndTheOpenRose)
+{
+    platform::ClockFixture clock(QDateTime(QDate(2026, 6, 10), QTime(14, 22, 5)));
+    form->MinuteGustRing = {10, 30, 20, 0, 125};
+    data.Wind.GustSpeed = 140;
+    data.Wind.GustDir = 270;
+    form->Windrose1->trigger();
+    QApplication::processEvents();
+    FillMainWindow(*form, data);
+    EXPECT_EQ(wind->StringGrid1->Cells(0, 5), "12,5");
+    EXPECT_EQ(rose->Label1->text(), "14 m/s");
+    EXPECT_EQ(rose->Label2->text(), QString::fromUtf8("270°"));
+    EXPECT_EQ(rose->Shape1->BrushColor(), QColor(0, 255, 255));
+}
