@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "relay_fixture.h"
+
+using station::StationGroup;
+
+namespace {
+
+QByteArray Request(StationGroup kind)
+{
+    return QByteArray(1, char(station::GroupStartByte(kind)));
+}
+
+// A blocking client socket to 127.0.0.1 for use off the GUI thread; -1 on failure.
+int ConnectRaw(quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return -1;
+    timeval timeout{20, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads exactly n bytes; fewer when the connection ends or times out.
+QByteArray ReadRaw(int fd, int n)
+{
+    QByteArray data;
+    char buffer[256];
+    while (data.size() < n) {
+        const ssize_t got = ::recv(fd, buffer, size_t(std::min<qsizetype>(sizeof buffer, n - data.size())), 0);
+        if (got <= 0)
+            break;
+        data.append(buffer, got);
+    }
+    return data;
+}
+
+// True when the peer ended the connection (end of stream or reset) before any byte came.
+bool EndedRaw(int fd)
+{
+    char byte;
+    const ssize_t got = ::recv(fd, &byte, 1, 0);
+    return got == 0 || (got < 0 && errno == ECONNRESET);
+}
+
+class RelayBadInput : public relaytest::RelayFixture {
+protected:
+    void SetUp() override
+    {
+        relaytest::RelayFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        Start();
+        QByteArray line;
+        for (StationGroup kind : station::AllStationGroups)
+            line += relaytest::MakeGroup(kind, 20);
+        Feed(line, StationGroup::GCF, true);
+        for (int i = 0; i < 5; ++i)
+            linesBefore.append(Line(i));
+    }
+
+    // Runs work on a thread of its own while the relay keeps handling its events here.
+    void RunBeside(const std::function<void()>& work, int ms = 120000)
+    {
+        std::atomic<bool> done{false};
+        std::thread worker([&] {
+            work();
+            done = true;
+        });
+        const bool finished = QTest::qWaitFor([&] { return done.load(); }, ms);
+        worker.join();
+        ASSERT_TRUE(finished);
+    }
+
+    // The relay still serves every stored group unchanged, and the checksum lines are as before.
+    void ExpectStoresKept(int seed = 20)
+    {
+        for (StationGroup kind : station::AllStationGroups)
+            EXPECT_EQ(form->LastGroupPayload()[portello::GroupIndex(kind)], relaytest::MakeGroup(kind, seed).mid(1));
+        // Connections that ended just before may still restart the server once more: a pass
+        // counts when one connection got every group right.
+        bool served = false;
+        for (int attempt = 0; attempt < 50 && !served; ++attempt) {
+            relaytest::Client client(port);
+            if (!client.WaitConnected())
+                continue;
+            served = true;
+            for (StationGroup kind : station::AllStationGroups)
+                served = served && client.Ask(Request(kind), station::GroupLength(kind)) == relaytest::MakeGroup(kind, seed);
+        }
+        EXPECT_TRUE(served);
+        EXPECT_TRUE(form->ServerActive());
+        EXPECT_TRUE(form->ComPort1->Connected());
+    }
+
+    QStringList linesBefore;
+};
+
+} // namespace
+
+TEST_F(RelayBadInput, MegabytesOfRandomBytes)
+{
+    // One client that never reads its answers, one that does; both connect again whenever the
+    // relay ends their connection (a read that happens to begin with "-").
+    constexpr qint64 kTotal = 8 * 1024 * 1024;
+    std::atomic<qint64> sent{0};
+    std::atomic<int> connections{0};
+    const auto flood = [&](quint32 seed, bool reads) {
+        QRandomGenerator random(seed);
+        QByteArray chunk(16384, '\0');
+        int fd = -1;
+        qint64 mine = 0;
+        int failures = 0;
+        while (mine < kTotal / 2 && failures < 200) {
+            if (fd < 0) {
+                fd = ConnectRaw(port);
+                if (fd < 0) {
+                    ++failures;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    continue;
+                }
+                ++connections;
+            }
+            random.fillRange(reinterpret_cast<quint32*>(chunk.data()), chunk.size() / 4);
+            const ssize_t n = ::send(fd, chunk.constData(), size_t(chunk.size()), MSG_NOSIGNAL);
+            if (n <= 0) {
+                ::close(fd);
+                fd = -1;
+                continue;
+            }
+            mine += n;
+            sent += n;
+            if (reads) {
+                char sink[65536];
+                while (::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0) {
+                }
+            }
+        }
+        if (fd >= 0)
+            ::close(fd);
+    };
+    RunBeside([&] {
+        std::thread silent(flood, 1234u, false);
+        std::thread reading(flood, 5678u, true);
+        silent.join();
+        reading.join();
+    });
+    EXPECT_GE(sent.load(), kTotal);
+    EXPECT_GE(connections.load(), 2);
+
+    ExpectStoresKept();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Line(i), linesBefore[i]);
+    // The serial side was not stalled either.
+    Feed(relaytest::MakeGroup(StationGroup::G8F, 21), StationGroup::G8F, true);
+    EXPECT_EQ(form->LastGroupPayload()[0], relaytest::MakeGroup(StationGroup::G8F, 21).mid(1));
+}
+
+TEST_F(RelayBadInput, ClientsThatConnectAndVanish)
+{
+    RunBeside([&] {
+        for (int i = 0; i < 60; ++i) {
+            const int fd = ConnectRaw(port);
+            if (fd < 0)
+                continue;
+            if (i % 3 == 1) {
+                // Gone with a reset.
+                linger hard{1, 0};
+                ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+            } else if (i % 3 == 2) {
+                // Half a request, then gone.
+                ::send(fd, "-Dis", 4, MSG_NOSIGNAL);
+            }
+            ::close(fd);
+        }
+    });
+    ExpectStoresKept();
+}
+
+TEST_F(RelayBadInput, ManyClientsAtOnce)
+{
+    constexpr int kClients = 250;
+    std::vector<int> fds(kClients, -1);
+    std::vector<QByteArray> answers(kClients);
+    std::vector<char> ended(kClients, 0);
+    RunBeside([&] {
+        for (int i = 0; i < kClients; ++i)
+            fds[i] = ConnectRaw(port);
+        // Every client asks at once, then each collects its answer.
+        for (int i = 0; i < kClients; ++i)
+            if (fds[i] >= 0)
+                ::send(fds[i], Request(station::AllStationGroups[i % 5]).constData(), 1, MSG_NOSIGNAL);
+        for (int i = 0; i < kClients; ++i)
+            if (fds[i] >= 0)
+                answers[i] = ReadRaw(fds[i], station::GroupLength(station::AllStationGroups[i % 5]));
+        // One leaves: every other connection ends.
+        ::close(fds[0]);
+        fds[0] = -1;
+        for (int i = 1; i < kClients; ++i)
+            if (fds[i] >= 0)
+                ended[i] = EndedRaw(fds[i]);
+        for (int& fd : fds)
+            if (fd >= 0)
+                ::close(fd);
+    });
+    int wrong = 0;
+    for (int i = 0; i < kClients; ++i)
+        if (answers[i] != relaytest::MakeGroup(station::AllStationGroups[i % 5], 20))
+            ++wrong;
+    EXPECT_EQ(wrong, 0);
+    int still = 0;
+    for (int i = 1; i < kClients; ++i)
+        if (!ended[i])
+            ++still;
+    EXPECT_EQ(still, 0);
+    ExpectStoresKept();
+}
