@@ -1,23 +1,16 @@
-#include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
+#include <QCoreApplication>
 
+#include "platform/error_guard.h"
+#include "platform/message_box.h"
+#include "platform/translations.h"
 #include "relay/main_window.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Portello"));
-
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
-    QTranslator serialTranslator;
-    if (serialTranslator.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtserialport"),
-                              QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&serialTranslator);
+    platform::GuardedApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Portello"));
+    platform::SetApplicationTitle(QStringLiteral("Portello"));
+    platform::LoadGermanTranslations(app);
 
     portello::TForm1 Form1(QCoreApplication::applicationDirPath() + QStringLiteral("/portello.ini"));
     QObject::connect(&Form1, &portello::TForm1::Terminated, &app, &QCoreApplication::quit, Qt::QueuedConnection);

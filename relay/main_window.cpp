@@ -154,7 +154,8 @@ void TForm1::FormCreate()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    FormClose();
+    if (!terminating_)
+        FormClose();
     event->accept();
     emit Terminated();
 }

@@ -7,15 +7,13 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <memory>
 
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/serial_port.h"
-#include "pty_pair.h"
+#include "tools/pty_pair.h"
+#include "tools/serial_writer.h"
 #include "relay/main_window.h"
 #include "relay_test_support.h"
 
@@ -28,7 +26,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(pty.Start());
+        ASSERT_TRUE(pty.IsReady()) << pty.ErrorText().toStdString();
         port = FreePort();
         ASSERT_NE(port, 0);
         WriteIni(port, pty.First());
@@ -38,8 +36,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        if (stationFd >= 0)
-            ::close(stationFd);
         platform::ResetClock();
     }
 
@@ -65,15 +61,10 @@ protected:
     // Writes bytes into the station's end of the line.
     void Station(const QByteArray& bytes)
     {
-        if (stationFd < 0)
-            stationFd = ::open(pty.Second().toLocal8Bit().constData(), O_WRONLY | O_NOCTTY);
-        ASSERT_GE(stationFd, 0);
-        qint64 done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(stationFd, bytes.constData() + done, size_t(bytes.size() - done));
-            ASSERT_GT(n, 0);
-            done += n;
+        if (!stationLine.IsOpen()) {
+            ASSERT_TRUE(stationLine.Open(pty.Second())) << stationLine.ErrorText().toStdString();
         }
+        ASSERT_TRUE(stationLine.Write(bytes)) << stationLine.ErrorText().toStdString();
     }
 
     // Waits until the relay has handled the end of every connection the test let go.
@@ -106,7 +97,7 @@ protected:
     sim::PtyPair pty;
     quint16 port = 0;
     std::unique_ptr<portello::TForm1> form;
-    int stationFd = -1;
+    sim::SerialWriter stationLine;
     int clockSecond = 0;
 };
 

@@ -7,7 +7,8 @@
 
 #include "relay/server_setting_dialog.h"
 #include "relay_fixture.h"
-#include "simulator.h"
+#include "platform/ini_file.h"
+#include "tools/group_builder.h"
 
 using portello::ChecksumLine;
 using portello::RequestLine;
