@@ -112,8 +112,11 @@ protected:
         EXPECT_TRUE(served);
         EXPECT_TRUE(form->ServerActive());
         EXPECT_TRUE(form->ComPort1->Connected());
+        // Connection errors are handled by the restart, without a box.
+        EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
     }
 
+    platform::MessageBoxRecorder boxes;
     QStringList linesBefore;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTimer>
@@ -125,6 +126,55 @@ TEST_F(RelayServer, FullAnswerIsExactlyTheGroupTheStationSent)
         EXPECT_EQ(answer, sim::BuildGroup(kind, data));
     }
     EXPECT_TRUE(client.Receive(1, 200).isEmpty());
+}
+
+// Runs the station simulator on the station's end of the line and returns the groups it sent.
+QList<QByteArray> RunStationSimulator(const QString& device, const QStringList& options)
+{
+    QProcess simulator;
+    simulator.start(qEnvironmentVariable("TOOLS_DIR") + QStringLiteral("/stationsim"),
+                    QStringList{QStringLiteral("--device"), device, QStringLiteral("--count"), QStringLiteral("1"),
+                                QStringLiteral("--interval-ms"), QStringLiteral("0"), QStringLiteral("--dump")}
+                        + options);
+    if (!simulator.waitForFinished(30000) || simulator.exitCode() != 0)
+        return {};
+    QList<QByteArray> groups;
+    for (const QByteArray& line : simulator.readAllStandardOutput().split('\n'))
+        if (!line.trimmed().isEmpty())
+            groups.append(QByteArray::fromHex(line));
+    return groups;
+}
+
+TEST_F(RelayServer, AnswersAreTheGroupsOfTheStationSimulator)
+{
+    Start();
+    const QStringList clock{QStringLiteral("--time"), QStringLiteral("14:22:05"), QStringLiteral("--date"),
+                            QStringLiteral("14.12")};
+    const QList<QByteArray> first = RunStationSimulator(pty.Second(), clock);
+    ASSERT_EQ(first.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_FALSE(HoldsForeignStartByte(station::AllStationGroups[i], first[i])) << first[i].toHex().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->LastGroupPayload()[4] == first[4].mid(1); }, 10000));
+
+    relaytest::Client client(port);
+    ASSERT_TRUE(client.WaitConnected());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(client.Ask(Request(station::AllStationGroups[i]), first[i].size()), first[i]);
+
+    // A round with a damaged 9F and other values: every kind but 9F is replaced.
+    const QList<QByteArray> second = RunStationSimulator(
+        pty.Second(), clock + QStringList{QStringLiteral("--corrupt"), QStringLiteral("9F"), QStringLiteral("--temp-in"),
+                                          QStringLiteral("10.1"), QStringLiteral("--hum-in"), QStringLiteral("50"),
+                                          QStringLiteral("--pressure"), QStringLiteral("999"), QStringLiteral("--rain-total"),
+                                          QStringLiteral("130"), QStringLiteral("--gust"), QStringLiteral("5.5")});
+    ASSERT_EQ(second.size(), 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->LastGroupPayload()[4] == second[4].mid(1); }, 10000));
+    EXPECT_TRUE(Line(1).endsWith(QStringLiteral(" -> ChkSum 9F Error!"))) << Line(1).toStdString();
+    for (int i = 0; i < 5; ++i) {
+        const QByteArray& expected = i == 1 ? first[1] : second[i];
+        EXPECT_NE(first[i], second[i]) << i;
+        EXPECT_EQ(client.Ask(Request(station::AllStationGroups[i]), expected.size()), expected) << i;
+    }
 }
 
 TEST_F(RelayServer, BeforeAnyGroupTheStartByteAloneAndTheRequestLine)
