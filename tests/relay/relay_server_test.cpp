@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -131,13 +132,19 @@ TEST_F(RelayServer, FullAnswerIsExactlyTheGroupTheStationSent)
 // Runs the station simulator on the station's end of the line and returns the groups it sent.
 QList<QByteArray> RunStationSimulator(const QString& device, const QStringList& options)
 {
+    QString program = qEnvironmentVariable("TOOLS_DIR") + QStringLiteral("/stationsim");
+    if (!QFileInfo::exists(program))
+        program = qEnvironmentVariable("BIN_DIR") + QStringLiteral("/tests/tools/stationsim");
     QProcess simulator;
-    simulator.start(qEnvironmentVariable("TOOLS_DIR") + QStringLiteral("/stationsim"),
+    simulator.start(program,
                     QStringList{QStringLiteral("--device"), device, QStringLiteral("--count"), QStringLiteral("1"),
                                 QStringLiteral("--interval-ms"), QStringLiteral("0"), QStringLiteral("--dump")}
                         + options);
-    if (!simulator.waitForFinished(30000) || simulator.exitCode() != 0)
+    if (!simulator.waitForFinished(30000) || simulator.exitStatus() != QProcess::NormalExit || simulator.exitCode() != 0) {
+        ADD_FAILURE() << "stationsim: " << simulator.errorString().toStdString() << " "
+                      << simulator.readAllStandardError().toStdString();
         return {};
+    }
     QList<QByteArray> groups;
     for (const QByteArray& line : simulator.readAllStandardOutput().split('\n'))
         if (!line.trimmed().isEmpty())
