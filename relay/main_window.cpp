@@ -195,8 +195,9 @@ void TForm1::Beenden1Click()
 
 void TForm1::COMPort2Click()
 {
+    // Applies the choices to the port at once; a failure goes to the error box.
     platform::TComSetupFrm setup(ComPort1, this);
-    setup.exec();
+    setup.Execute();
 }
 
 void TForm1::Server1Click()

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +16,8 @@
 #include <QTimer>
 
 #include "platform/ini_file.h"
+#include "platform/port_setup_dialog.h"
+#include "platform/packet_reader.h"
 #include "platform/serial_port.h"
 #include "relay/about_box.h"
 #include "relay/main_window.h"
@@ -234,4 +239,52 @@ TEST_F(RelayWindow, PortDialogShowsTheTextLastTyped)
     EXPECT_EQ(shownText, QStringLiteral("7031"));
     EXPECT_EQ(form.ServerPort(), 7031);
     EXPECT_FALSE(form.ServerActive());
+}
+
+TEST_F(RelayWindow, SerialPortSetUp)
+{
+    {
+        TForm1 form(IniPath());
+        // DTR and RTS are held off; the line is 9600 8N1 without flow control.
+        EXPECT_FALSE(form.ComPort1->DTR());
+        EXPECT_FALSE(form.ComPort1->RTS());
+        EXPECT_EQ(form.ComPort1->BaudRate(), 9600);
+        EXPECT_EQ(form.ComPort1->DataBits(), QSerialPort::Data8);
+        EXPECT_EQ(form.ComPort1->Parity(), QSerialPort::NoParity);
+        EXPECT_EQ(form.ComPort1->StopBits(), QSerialPort::OneStop);
+        EXPECT_EQ(form.ComPort1->FlowControl(), QSerialPort::NoFlowControl);
+        for (int i = 0; i < 5; ++i) {
+            const station::StationGroup kind = station::AllStationGroups[i];
+            EXPECT_EQ(form.ComDataPackets[i]->objectName(), QStringLiteral("ComDataPacket%1").arg(i + 1));
+            EXPECT_EQ(form.ComDataPackets[i]->StartString(), QByteArray(1, char(station::GroupStartByte(kind))));
+            EXPECT_EQ(form.ComDataPackets[i]->Size(), station::GroupLength(kind));
+            EXPECT_EQ(form.ComDataPackets[i]->ComPort(), form.ComPort1);
+        }
+
+        // A port and a speed chosen in the set-up dialog apply at once.
+        bool shown = false;
+        WhenModal([&] {
+            auto* setup = qobject_cast<platform::TComSetupFrm*>(QApplication::activeModalWidget());
+            shown = setup != nullptr;
+            if (!setup)
+                return;
+            setup->PortBox()->setEditText(QStringLiteral("/dev/ttyUSB7"));
+            setup->BaudBox()->setEditText(QStringLiteral("4800"));
+            setup->Buttons()->button(QDialogButtonBox::Ok)->click();
+        });
+        form.COMPort2->trigger();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(form.ComPort1->Port(), QStringLiteral("/dev/ttyUSB7"));
+        EXPECT_EQ(form.ComPort1->BaudRate(), 4800);
+        form.close();
+    }
+    // Only the name is kept.
+    platform::TIniFile ini(IniPath());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("COMPort"), QStringLiteral("Port"), QString()), QStringLiteral("/dev/ttyUSB7"));
+    EXPECT_EQ(ini.ReadSections(), (QStringList{QStringLiteral("Server"), QStringLiteral("COMPort")}));
+    EXPECT_EQ(ini.ReadSection(QStringLiteral("COMPort")), QStringList{QStringLiteral("Port")});
+    EXPECT_EQ(ini.ReadSection(QStringLiteral("Server")), QStringList{QStringLiteral("Port")});
+    TForm1 again(IniPath());
+    EXPECT_EQ(again.ComPort1->Port(), QStringLiteral("/dev/ttyUSB7"));
+    EXPECT_EQ(again.ComPort1->BaudRate(), 9600);
 }
