@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/error_guard.h"
 #include "platform/message_box.h"
 #include "relay/main_window.h"
 #include "station/groups.h"
@@ -448,7 +449,7 @@ int main(int argc, char** argv)
         // The serial line is not part of the figures: its open failure is only recorded, and
         // the stores are filled through the packet handlers.
         platform::MessageBoxRecorder boxes;
-        form.Serverstarten1Click();
+        platform::Guard([&] { form.Serverstarten1Click(); });
     }
     form.ComDataPacket1Packet(SampleGroup(station::StationGroup::G8F).mid(1));
     form.ComDataPacket2Packet(SampleGroup(station::StationGroup::G9F).mid(1));
