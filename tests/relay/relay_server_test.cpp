@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -132,9 +131,7 @@ TEST_F(RelayServer, FullAnswerIsExactlyTheGroupTheStationSent)
 // Runs the station simulator on the station's end of the line and returns the groups it sent.
 QList<QByteArray> RunStationSimulator(const QString& device, const QStringList& options)
 {
-    QString program = qEnvironmentVariable("TOOLS_DIR") + QStringLiteral("/stationsim");
-    if (!QFileInfo::exists(program))
-        program = qEnvironmentVariable("BIN_DIR") + QStringLiteral("/tests/tools/stationsim");
+    const QString program = qEnvironmentVariable("TOOLS_DIR") + QStringLiteral("/stationsim");
     QProcess simulator;
     simulator.start(program,
                     QStringList{QStringLiteral("--device"), device, QStringLiteral("--count"), QStringLiteral("1"),
