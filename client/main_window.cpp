@@ -4,8 +4,23 @@
 #include "client/wind_list.h"
 #include "client/wind_rose.h"
 
+#include "client/chksums.h"
+#include "client/debug_comport_input.h"
+#include "client/settings_file.h"
+#include "client/string_grid.h"
+#include "platform/clock.h"
 #include "platform/error_guard.h"
+#include "platform/ini_file.h"
+#include "platform/locale.h"
+#include "platform/message_box.h"
+#include "platform/packet_reader.h"
+#include "platform/port_setup_dialog.h"
 #include "platform/rounding.h"
+#include "platform/serial_port.h"
+#include "reports/program_settings.h"
+#include "reports/schedule.h"
+#include "station/decoders.h"
+#include "station/station_data.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -133,7 +148,12 @@ struct BoxBuilder {
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+TForm1::TForm1(QWidget* parent) : TForm1(station::TheStationData(), TheProgramSettings(), parent)
+{
+}
+
+TForm1::TForm1(station::StationData& data, ProgramSettings& settings, QWidget* parent)
+    : QMainWindow(parent), Data(data), Settings(settings)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Ventolux - Inactive"));
@@ -141,6 +161,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     resize(800, 600);
 
     CreateNonVisual();
+    CreateSerial();
     clientArea_ = new TPanel(QStringLiteral("ClientArea"), this);
     setCentralWidget(clientArea_);
     CreateBandArea();
@@ -195,6 +216,47 @@ void TForm1::CreateNonVisual()
     FillDot(*PicHover, QColor(0, 200, 0));
 }
 
+void TForm1::CreateSerial()
+{
+    ComPort1 = new platform::TComPort(this);
+    ComPort1->setObjectName(QStringLiteral("ComPort1"));
+    ComPort1->SetPort(QStringLiteral("COM3"));
+    ComPort1->SetBaudRate(9600);
+    ComPort1->SetDataBits(QSerialPort::Data8);
+    ComPort1->SetParity(QSerialPort::NoParity);
+    ComPort1->SetStopBits(QSerialPort::OneStop);
+    ComPort1->SetFlowControl(QSerialPort::NoFlowControl);
+    ComPort1->SetDTR(true);
+    ComPort1->SetRTS(false);
+    connect(ComPort1, &platform::TComPort::Error, this, [this] { platform::Guard([this] { ComPort1Error(); }); });
+
+    struct Reader {
+        platform::TComDataPacket** reader;
+        const char* name;
+        station::StationGroup kind;
+        void (TForm1::*handler)(const QByteArray&);
+    };
+    const Reader readers[] = {
+        {&Packet8F, "Packet8F", station::StationGroup::G8F, &TForm1::Packet8FPacket},
+        {&Packet9F, "Packet9F", station::StationGroup::G9F, &TForm1::Packet9FPacket},
+        {&PacketAF, "PacketAF", station::StationGroup::GAF, &TForm1::PacketAFPacket},
+        {&PacketBF, "PacketBF", station::StationGroup::GBF, &TForm1::PacketBFPacket},
+        {&PacketCF, "PacketCF", station::StationGroup::GCF, &TForm1::PacketCFPacket},
+    };
+    // The start strings follow in FormCreate.
+    for (const Reader& r : readers) {
+        auto* reader = new platform::TComDataPacket(this);
+        reader->setObjectName(QString::fromLatin1(r.name));
+        reader->SetSize(station::GroupLength(r.kind));
+        reader->SetMaxBufferSize(1024);
+        reader->SetComPort(ComPort1);
+        connect(reader, &platform::TComDataPacket::Packet, this, [this, handler = r.handler](const QByteArray& payload) {
+            platform::Guard([&] { (this->*handler)(payload); });
+        });
+        *r.reader = reader;
+    }
+}
+
 void TForm1::CreateBandArea()
 {
     CoolBar1 = new TPanel(QStringLiteral("CoolBar1"), clientArea_);
@@ -230,9 +292,11 @@ void TForm1::CreateBandArea()
     dot.addPixmap(PicHover->Picture(0), QIcon::Active);
     ToolButton1->setIcon(dot);
     ToolBar1->addWidget(ToolButton1);
+    connect(ToolButton1, &QToolButton::clicked, this, [this] { platform::Guard([this] { C1Click(); }); });
     ToolBar1->addSeparator();
     ComLed2 = new TComLed(QStringLiteral("ComLed2"), ToolBar1);
     ToolBar1->addWidget(ComLed2);
+    connect(ComPort1, &platform::TComPort::RxChunk, ComLed2, &TComLed::Pulse);
     ToolBar1->addSeparator();
     bands->addWidget(ToolBar1, 0, 0, 1, 2);
 
@@ -569,7 +633,12 @@ void TForm1::CreateMenu()
     qsthermo = PopupMenu1->addAction(QStringLiteral("graphische Anzeige..."));
     qsthermo->setObjectName(QStringLiteral("qsthermo"));
 
-    OnClick(Beenden1, [this] { close(); });
+    OnClick(C1, [this] { C1Click(); });
+    OnClick(Beenden1, [this] { Beenden1Click(); });
+    OnClick(COMPort2, [this] { COMPort2Click(); });
+    OnClick(ShowComportInput1, [this] { ShowComportInput1Click(); });
+    OnClick(DumpCOMDatatofile1, [this] { DumpCOMDatatofile1Click(); });
+    OnClick(ShowAllWeatherChkSums1, [this] { ShowAllWeatherChkSums1Click(); });
     OnClick(Zeichen1, [this] { Zeichen1Click(); });
     OnClick(Farben2, [this] { Farben2Click(); });
     OnClick(Alarme1, [this] { if (alarmfrm) Alarme1Click(*Alarme1, *alarmfrm); });
@@ -692,6 +761,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
     platform::Guard([this] { FormClose(); });
     event->accept();
+    emit Closed();
 }
 
 void TForm1::Farben2Click()
@@ -730,12 +800,179 @@ QGroupBox* TForm1::PopupBox() const
     return nullptr;
 }
 
+// ---- Start, activation, shut-down ---------------------------------------------------------
+
 void TForm1::FormCreate()
 {
+    ProgramFolder = StartFolder.isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1Char('/') : StartFolder;
+    if (!ProgramFolder.endsWith(QLatin1Char('/')))
+        ProgramFolder += QLatin1Char('/');
+    RolloverTime = platform::FormatDateTime(QStringLiteral("hhnn"), platform::Now());
+    FirstDataSetPending = true;
+    GroupReceived.fill(false);
+    Packet8F->SetStartString(QByteArray(1, char(0x8F)));
+    Packet9F->SetStartString(QByteArray(1, char(0x9F)));
+    PacketAF->SetStartString(QByteArray(1, char(0xAF)));
+    PacketBF->SetStartString(QByteArray(1, char(0xBF)));
+    PacketCF->SetStartString(QByteArray(1, char(0xCF)));
+    {
+        const platform::TIniFile ini(SettingsFileName(ProgramFolder));
+        NextReadTime = NextScheduleTime(ini, QStringLiteral("Read"));
+        NextImportTime = NextScheduleTime(ini, QStringLiteral("Import"));
+    }
+    // LoadSettings: called here by the settings file load (it may click C1).
+    // Status panel 0: AsynopStatusText, once the ASYNOP writer is there.
+    raise();
+    activateWindow();
+}
+
+void TForm1::C1Click()
+{
+    C1->setChecked(!C1->isChecked());
+    tmrSekunden->SetEnabled(!tmrSekunden->Enabled());
+    minutencount->SetEnabled(!minutencount->Enabled());
+    ToolButton1->SetDown(!ToolButton1->Down());
+    SecondsCounter = 59;
+    if (C1->isChecked()) {
+        ActivationTime = platform::Now();
+        FirstDataSetPending = true;
+        if (Settings.ClientActive)
+            ClientSocket1->Open();
+        else
+            ComPort1->Open();
+        LogCountdown = quint16(logtimer->Interval() / 60000u);
+        AprsCountdown = Settings.APRSIntervall;
+        FirstCompleteDataSet();
+    } else {
+        if (ComPort1->Connected())
+            ComPort1->Close();
+        if (ClientSocket1->state() != QAbstractSocket::UnconnectedState)
+            ClientSocket1->Close();
+    }
+    Titelleiste();
+}
+
+void TForm1::FirstCompleteDataSet()
+{
+    for (bool received : GroupReceived)
+        if (!received)
+            return;
+    if (!FirstDataSetPending)
+        return;
+    FirstDataSetPending = false;
+    RainRolloverBase = Data.Rain.Total;
+    // The automatic writes chosen in the general settings follow here, in this order:
+    // autoImport (every profile marked WieWinGT), autoRead, autoLog, autoAPRS.
+}
+
+void TForm1::Titelleiste()
+{
+    setWindowTitle(C1->isChecked() ? QStringLiteral("Ventolux - Aktiv") : QStringLiteral("Ventolux - Inaktiv"));
+    // Status panels 1 to 5 follow here with the timers.
 }
 
 void TForm1::FormClose()
 {
+    // SaveSettings: called here by the settings file save.
+    ComPort1->Close();
+    if (ClientSocket1->Active()) {
+        ClientSocket1->write(QByteArrayLiteral("-Disconnect"));
+        ClientSocket1->flush();
+    }
+}
+
+void TForm1::Beenden1Click()
+{
+    close();
+}
+
+// ---- Serial reception --------------------------------------------------------------------
+
+void TForm1::GroupPacket(station::StationGroup kind, const QByteArray& payload)
+{
+    const int row = int(kind) + 1;
+    const bool ok = station::PayloadChecksumOk(kind, payload);
+    if (chksums)
+        chksums->StringGrid1->SetCells(1, row, ok ? QStringLiteral("OK!") : QStringLiteral("Error!"));
+    if (!ok)
+        return;
+    GroupReceived[size_t(row - 1)] = true;
+    station::DecodeGroup(kind, payload, Data);
+    // FillMainWindow: called here by the window fill.
+}
+
+void TForm1::Packet8FPacket(const QByteArray& payload)
+{
+    GroupPacket(station::StationGroup::G8F, payload);
+}
+
+void TForm1::Packet9FPacket(const QByteArray& payload)
+{
+    GroupPacket(station::StationGroup::G9F, payload);
+}
+
+void TForm1::PacketAFPacket(const QByteArray& payload)
+{
+    GroupPacket(station::StationGroup::GAF, payload);
+}
+
+void TForm1::PacketBFPacket(const QByteArray& payload)
+{
+    GroupPacket(station::StationGroup::GBF, payload);
+}
+
+void TForm1::PacketCFPacket(const QByteArray& payload)
+{
+    GroupPacket(station::StationGroup::GCF, payload);
+}
+
+void TForm1::PortFailure()
+{
+    if (ComPort1->Connected())
+        ComPort1->Close();
+    platform::MessageBox(ComPort1->Port() + QStringLiteral(" kann nich geöffnet werden."),
+                         QStringLiteral("Comport belegt"), platform::Buttons::OKCancel,
+                         platform::Icon::None);
+    C1->setChecked(false);
+    ToolButton1->SetDown(false);
+    tmrSekunden->SetEnabled(false);
+    minutencount->SetEnabled(false);
+    Titelleiste();
+}
+
+void TForm1::ComPort1Error()
+{
+    PortFailure();
+}
+
+void TForm1::COMPort2Click()
+{
+    platform::TComSetupFrm dialog(ComPort1, this);
+    dialog.setObjectName(QStringLiteral("ComSetupFrm"));
+    try {
+        dialog.Execute();
+    } catch (const std::exception&) {
+        PortFailure();
+    }
+}
+
+void TForm1::ShowAllWeatherChkSums1Click()
+{
+    ShowAllWeatherChkSums1->setChecked(!ShowAllWeatherChkSums1->isChecked());
+    if (chksums)
+        chksums->setVisible(!chksums->isVisible());
+}
+
+void TForm1::ShowComportInput1Click()
+{
+    if (debugComportInput)
+        debugComportInput->setVisible(!debugComportInput->isVisible());
+}
+
+void TForm1::DumpCOMDatatofile1Click()
+{
+    if (debugComportInput)
+        debugComportInput->setVisible(!debugComportInput->isVisible());
 }
 
 } // namespace ventolux

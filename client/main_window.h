@@ -5,6 +5,7 @@
 #include "client/font_dialog.h"
 #include "client/pictures.h"
 #include "platform/timer.h"
+#include "station/groups.h"
 
 #include <QColorDialog>
 #include <QDateTime>
@@ -19,14 +20,30 @@
 #include <array>
 #include <functional>
 
+namespace platform {
+class TComPort;
+class TComDataPacket;
+}
+namespace station {
+struct StationData;
+}
+
 namespace ventolux {
+
+struct ProgramSettings;
 
 // The main window. Every component is a child object whose objectName is its name.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
+    // On the program's one station record and settings.
     explicit TForm1(QWidget* parent = nullptr);
+    TForm1(station::StationData& data, ProgramSettings& settings, QWidget* parent = nullptr);
     ~TForm1() override;
+
+    // The station record the decoders write and the settings in use.
+    station::StationData& Data;
+    ProgramSettings& Settings;
 
     // ---- Band area --------------------------------------------------------------------------
     TPanel* CoolBar1;
@@ -123,6 +140,12 @@ public:
     QAction *Zeichen1, *Farben2, *qsthermo;
 
     // ---- Non-visual components --------------------------------------------------------------
+    platform::TComPort* ComPort1;  // 9600 8N1, no flow control, DTR on, RTS off
+    platform::TComDataPacket* Packet8F;
+    platform::TComDataPacket* Packet9F;
+    platform::TComDataPacket* PacketAF;
+    platform::TComDataPacket* PacketBF;
+    platform::TComDataPacket* PacketCF;
     TClientSocket* ClientSocket1;
     platform::TTimer* tmrSekunden;   // 1000 ms, while active
     platform::TTimer* minutencount;  // 60000 ms, while active
@@ -136,6 +159,7 @@ public:
 
     // ---- State of the main window's unit ----------------------------------------------------
     QString ProgramFolder;                  // folder of the executable, with trailing "/"
+    QString StartFolder;                    // when set, FormCreate takes it as ProgramFolder
     QString RolloverTime;                   // "hhnn" of the program start
     std::array<bool, 5> GroupReceived{};    // 8F, 9F, AF, BF, CF
     bool FirstDataSetPending = false;
@@ -178,6 +202,29 @@ public:
     void Farben2Click();
     void Zeichen1Click();
 
+    // Activation and shut-down.
+    void C1Click();
+    void FirstCompleteDataSet();
+    void Beenden1Click();
+    // Caption (and status panels) from the current state.
+    void Titelleiste();
+
+    // Serial reception: one handler per group kind, with the group without its start byte.
+    void Packet8FPacket(const QByteArray& payload);
+    void Packet9FPacket(const QByteArray& payload);
+    void PacketAFPacket(const QByteArray& payload);
+    void PacketBFPacket(const QByteArray& payload);
+    void PacketCFPacket(const QByteArray& payload);
+    void ComPort1Error();
+    void COMPort2Click();
+    void ShowAllWeatherChkSums1Click();
+    void ShowComportInput1Click();
+    void DumpCOMDatatofile1Click();
+
+signals:
+    // The window has closed (after FormClose): the program ends.
+    void Closed();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -185,11 +232,17 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void CreateSerial();
     void CreateBandArea();
     void CreateColumns();
     void CreateValueBoxes();
     void CreateMenu();
     void CreateNonVisual();
+
+    // Checks one group, marks it in the checksum grid and decodes it.
+    void GroupPacket(station::StationGroup kind, const QByteArray& payload);
+    // Closes the port, tells the user and switches the program wholly off.
+    void PortFailure();
 
     // The value box the popup was opened for, by its name; null outside the boxes.
     QGroupBox* PopupBox() const;

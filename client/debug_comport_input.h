@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+namespace platform {
+class TComPort;
+class TComTerminal;
+}
+
+namespace ventolux {
+
+// The raw input view: every byte received on the port as terminal text, whether shown or not;
+// keys typed into it go out on the open port.
+class TdebugComportInput : public QWidget
+{
+    Q_OBJECT
+public:
+    TdebugComportInput(QWidget* mainWindow, platform::TComPort* port);
+
+    platform::TComTerminal* ComTerminal1;
+
+    void FormShow();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPointer<QWidget> mainWindow_;
+    QPointer<platform::TComPort> port_;
+    bool placed_ = false;
+};
+
+// The one instance, created hidden at program start.
+extern TdebugComportInput* debugComportInput;
+
+} // namespace ventolux

@@ -1,0 +1,47 @@
+#include "client/alarm_list.h"
+#include "client/chksums.h"
+#include "client/debug_comport_input.h"
+#include "client/main_window.h"
+#include "client/wind_list.h"
+#include "client/wind_rose.h"
+#include "platform/error_guard.h"
+#include "platform/message_box.h"
+#include "platform/translations.h"
+#include "station/station_data.h"
+
+#include <memory>
+
+using namespace ventolux;
+
+int main(int argc, char** argv)
+{
+    platform::GuardedApplication app(argc, argv);
+    platform::SetApplicationTitle(QStringLiteral("Ventolux"));
+    platform::LoadGermanTranslations(app);
+    app.setQuitOnLastWindowClosed(false);
+
+    // Every window once, the main window first: its FormCreate runs before any other exists.
+    auto form = std::make_unique<TForm1>();
+    QObject::connect(form.get(), &TForm1::Closed, &app, &QCoreApplication::quit);
+    platform::Guard([&] { form->FormCreate(); });
+    auto alarms = std::make_unique<Talarmfrm>(form.get());
+    alarmfrm = alarms.get();
+    auto checksums = std::make_unique<Tchksums>(form.get());
+    chksums = checksums.get();
+    auto input = std::make_unique<TdebugComportInput>(form.get(), form->ComPort1);
+    debugComportInput = input.get();
+    auto rose = std::make_unique<TWindrose>(form.get(), station::TheStationData());
+    Windrose = rose.get();
+    auto wind = std::make_unique<Twindx5>(form.get());
+    windx5 = wind.get();
+
+    form->show();
+    const int result = app.exec();
+
+    windx5 = nullptr;
+    Windrose = nullptr;
+    debugComportInput = nullptr;
+    chksums = nullptr;
+    alarmfrm = nullptr;
+    return result;
+}
