@@ -7,6 +7,10 @@
 
 int main(int argc, char** argv)
 {
+    // Qt's own event dispatcher scales with thousands of client sockets; the GLib one polls
+    // every socket on each pass.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     platform::GuardedApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Portello"));
     platform::SetApplicationTitle(QStringLiteral("Portello"));
