@@ -65,15 +65,19 @@ struct Document {
     QByteArray bytes;
     std::vector<Line> lines;
 
+    // The line end the file uses first: CR LF (also for a new file), LF or CR.
     QByteArray LineEnd() const
     {
-        const qsizetype lf = bytes.indexOf('\n');
-        if (lf > 0 && bytes[lf - 1] == '\r')
-            return "\r\n";
-        if (lf >= 0)
-            return "\n";
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\n')
+                return "\n";
+            if (bytes[i] == '\r')
+                return (i + 1 < bytes.size() && bytes[i + 1] == '\n') ? "\r\n" : "\r";
+        }
         return "\r\n";
     }
+
+    bool EndsWithLineEnd() const { return bytes.endsWith('\n') || bytes.endsWith('\r'); }
 
     // Index of the header of the first section of that name, or -1.
     int FindSection(const QString& section) const
@@ -112,14 +116,14 @@ Document Parse(const QByteArray& bytes)
     while (pos < bytes.size()) {
         Line line;
         line.begin = pos;
-        qsizetype lf = bytes.indexOf('\n', pos);
-        if (lf < 0) {
-            line.end = bytes.size();
-            line.next = bytes.size();
-        } else {
-            line.end = (lf > pos && bytes[lf - 1] == '\r') ? lf - 1 : lf;
-            line.next = lf + 1;
-        }
+        qsizetype e = pos;
+        while (e < bytes.size() && bytes[e] != '\n' && bytes[e] != '\r')
+            ++e;
+        line.end = e;
+        if (e + 1 < bytes.size() && bytes[e] == '\r' && bytes[e + 1] == '\n')
+            line.next = e + 2;
+        else
+            line.next = qMin(e + 1, bytes.size());
         pos = line.next;
 
         const QByteArray text = TrimBlanks(bytes.mid(line.begin, line.end - line.begin));
@@ -269,7 +273,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     const int header = doc.FindSection(sectionName);
     if (header < 0) {
         QByteArray tail;
-        if (!doc.bytes.isEmpty() && !doc.bytes.endsWith('\n'))
+        if (!doc.bytes.isEmpty() && !doc.EndsWithLineEnd())
             tail += eol;
         tail += '[' + ToAnsi(sectionName) + ']' + eol + ToAnsi(keyName) + '=' + encodedValue + eol;
         Store(m_fileName, doc.bytes + tail);

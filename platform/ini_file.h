@@ -13,7 +13,8 @@ namespace platform {
 // value, with blanks and tabs around key and value dropped; the first section of a name and
 // the first key of a name in it win; lines starting with ";", lines without "=", and lines
 // before the first section are no keys and are kept as they are. Quotes are part of the value.
-// Lines end in CR LF or LF; new lines take the ending the file already uses (CR LF in a new file).
+// Lines end in CR LF, LF or CR; new lines take the ending the file uses (CR LF in a new file);
+// line breaks inside a written name or value become blanks.
 //
 // A write builds the whole new file beside the old one and renames it over the old one, so the
 // old file stays whole when the write fails; the failure throws EIniFileException.
