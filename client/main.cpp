@@ -7,6 +7,10 @@
 #include "platform/error_guard.h"
 #include "platform/message_box.h"
 #include "platform/translations.h"
+#include "reports/algprop_dialog.h"
+#include "reports/ordner_dialog.h"
+#include "reports/program_settings.h"
+#include "reports/wingt_dialog.h"
 #include "station/station_data.h"
 
 #include <memory>
@@ -26,12 +30,19 @@ int main(int argc, char** argv)
     platform::Guard([&] { form->FormCreate(); });
     auto alarms = std::make_unique<Talarmfrm>(form.get());
     alarmfrm = alarms.get();
+    auto general = std::make_unique<TAlgprop>(TheProgramSettings(), form.get());
+    Algprop = general.get();
     auto checksums = std::make_unique<Tchksums>(form.get());
     chksums = checksums.get();
     auto input = std::make_unique<TdebugComportInput>(form.get(), form->ComPort1);
     debugComportInput = input.get();
+    auto folders = std::make_unique<Tordner>();
+    ordner = folders.get();
     auto rose = std::make_unique<TWindrose>(form.get(), station::TheStationData());
     Windrose = rose.get();
+    auto wingt = std::make_unique<Twingtprop>(TheProgramSettings(), form->ProgramFolder, form->NextImportTime,
+                                              form->NextReadTime, *folders);
+    wingtprop = wingt.get();
     auto wind = std::make_unique<Twindx5>(form.get());
     windx5 = wind.get();
 
@@ -39,6 +50,9 @@ int main(int argc, char** argv)
     const int result = app.exec();
 
     windx5 = nullptr;
+    wingtprop = nullptr;
+    ordner = nullptr;
+    Algprop = nullptr;
     Windrose = nullptr;
     debugComportInput = nullptr;
     chksums = nullptr;

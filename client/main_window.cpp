@@ -17,8 +17,12 @@
 #include "platform/port_setup_dialog.h"
 #include "platform/rounding.h"
 #include "platform/serial_port.h"
+#include "reports/algprop_dialog.h"
+#include "reports/profiles.h"
 #include "reports/program_settings.h"
+#include "reports/report_file.h"
 #include "reports/schedule.h"
+#include "reports/wingt_dialog.h"
 #include "station/decoders.h"
 #include "station/station_data.h"
 
@@ -641,6 +645,8 @@ void TForm1::CreateMenu()
     OnClick(ShowAllWeatherChkSums1, [this] { ShowAllWeatherChkSums1Click(); });
     OnClick(Zeichen1, [this] { Zeichen1Click(); });
     OnClick(Farben2, [this] { Farben2Click(); });
+    OnClick(WinGT1, [this] { WinGT1Click(); });
+    OnClick(Allgemein1, [this] { Allgemein1Click(); });
     OnClick(Alarme1, [this] { if (alarmfrm) Alarme1Click(*Alarme1, *alarmfrm); });
     OnClick(N5xWind1, [this] { if (windx5) N5xWind1Click(*N5xWind1, *windx5); });
     OnClick(Windrose1, [this] { if (Windrose) Windrose1Click(*Windrose1, *Windrose); });
@@ -861,8 +867,26 @@ void TForm1::FirstCompleteDataSet()
         return;
     FirstDataSetPending = false;
     RainRolloverBase = Data.Rain.Total;
-    // The automatic writes chosen in the general settings follow here, in this order:
-    // autoImport (every profile marked WieWinGT), autoRead, autoLog, autoAPRS.
+    const ProfileTable& profiles = TheProfileTable();
+    if (Settings.autoImport)
+        for (int k = 1; k <= profiles.ProfileCount; ++k)
+            if (profiles.Profile(k).WieWinGT)
+                WriteReportFile(quint8(k), Data, Settings, profiles, PreviousReadFileName);
+    if (Settings.autoRead)
+        WriteReportFile(1, Data, Settings, profiles, PreviousReadFileName);
+    // autoLog and autoAPRS follow here.
+}
+
+void TForm1::WinGT1Click()
+{
+    if (wingtprop)
+        RunWinGTDialog(*wingtprop, NextReadTime, NextImportTime);
+}
+
+void TForm1::Allgemein1Click()
+{
+    if (Algprop)
+        RunAlgpropDialog(*Algprop);
 }
 
 void TForm1::Titelleiste()

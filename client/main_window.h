@@ -165,6 +165,7 @@ public:
     bool FirstDataSetPending = false;
     QString NextReadTime;                   // "hh:nn"
     QString NextImportTime;                 // "hh:nn"
+    QString PreviousReadFileName;           // the Read file written last, "" at start
     quint8 SecondsCounter = 0;
     QDateTime ActivationTime;
     quint16 LogCountdown = 0;
@@ -205,6 +206,10 @@ public:
     // Activation and shut-down.
     void C1Click();
     void FirstCompleteDataSet();
+
+    // Settings dialogs of the report files.
+    void WinGT1Click();
+    void Allgemein1Click();
     void Beenden1Click();
     // Caption (and status panels) from the current state.
     void Titelleiste();

@@ -60,6 +60,9 @@ private:
     QButtonGroup* rainGauge_;
 };
 
+// The program's one instance, created at start.
+extern TAlgprop* Algprop;
+
 // What the menu command "Allgemein..." does when the dialog closed with OK.
 void StoreAlgpropDialog(const TAlgprop& dialog);
 

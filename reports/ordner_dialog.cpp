@@ -15,6 +15,8 @@
 
 namespace ventolux {
 
+Tordner* ordner = nullptr;
+
 namespace {
 
 QString WithoutTrailingSlash(QString folder)

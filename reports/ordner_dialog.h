@@ -39,6 +39,9 @@ private:
     QString current_;
 };
 
+// The program's one instance, created at start.
+extern Tordner* ordner;
+
 // What every "Durchsuchen..." button does: starts the chooser at `folderText`, shows it modally and,
 // when it closes with OK, replaces `folderText` by the chosen folder. Returns whether it did.
 bool ChooseFolder(Tordner& dialog, QString& folderText);

@@ -22,6 +22,8 @@
 
 namespace ventolux {
 
+Twingtprop* wingtprop = nullptr;
+
 namespace {
 
 const QString FormatWarning = QStringLiteral("Bitte die Zeiten im Format hhmm angeben");

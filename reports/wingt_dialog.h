@@ -94,6 +94,9 @@ private:
     Tordner& ordner_;
 };
 
+// The program's one instance, created at start.
+extern Twingtprop* wingtprop;
+
 // The schedule entries of a list, in list order.
 QStringList ListEntries(const QListWidget& list);
 
