@@ -311,7 +311,10 @@ void TForm1::ServerSocket1ClientRead(QTcpSocket* socket)
         socket->flush();
     }
     if (answer.CloseConnection) {
+        // The connection ends here even while answers it never read are still waiting, and
+        // its end restarts the server.
         socket->disconnectFromHost();
+        restartTimer_->start();
         return;
     }
     if (answer.Group)

@@ -4,12 +4,17 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 
 #include <atomic>
 #include <thread>
 #include <vector>
+
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include "relay_fixture.h"
 
@@ -237,5 +242,51 @@ TEST_F(RelayBadInput, ManyClientsAtOnce)
         if (!ended[i])
             ++still;
     EXPECT_EQ(still, 0);
+    ExpectStoresKept();
+}
+
+TEST_F(RelayBadInput, MinusFromAClientThatReadsNothingStillEndsEveryConnection)
+{
+    auto other = std::make_unique<relaytest::Client>(port);
+    ASSERT_TRUE(other->WaitConnected());
+    ASSERT_EQ(other->Ask(Request(StationGroup::G8F), 35), relaytest::MakeGroup(StationGroup::G8F, 20));
+
+    // A client with a tiny receive window that never reads: its answers pile up at the relay.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    int small = 2048;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const QByteArray letters(65536, 'a');
+    qint64 sent = 0;
+    while (sent < 16 * 1024 * 1024) {
+        const ssize_t n = ::send(fd, letters.constData(), size_t(letters.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n > 0)
+            sent += n;
+        QCoreApplication::processEvents();
+    }
+    // Wait until the relay has read every letter, so that "-" comes as a read of its own.
+    const auto allRead = [&] {
+        int unsent = 0;
+        ::ioctl(fd, SIOCOUTQ, &unsent);
+        if (unsent != 0)
+            return false;
+        for (QTcpSocket* socket : form->ServerSocket1->findChildren<QTcpSocket*>()) {
+            int waiting = 0;
+            ::ioctl(int(socket->socketDescriptor()), FIONREAD, &waiting);
+            if (waiting != 0 || socket->bytesAvailable() != 0)
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(allRead, 30000));
+    ASSERT_EQ(::send(fd, "-", 1, MSG_NOSIGNAL), 1);
+
+    EXPECT_TRUE(other->WaitClosed());
+    ::close(fd);
     ExpectStoresKept();
 }
