@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDialog>
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace platform { class TTimer; }
+
+namespace ventolux {
+
+struct ProgramSettings;
+class Tordner;
+
+// "Wetterlog Einstellungen": folder, file rhythm, sub-folders and interval of the weather log.
+class Tlogprop : public QDialog {
+    Q_OBJECT
+public:
+    Tlogprop(ProgramSettings& settings, platform::TTimer& logtimer, Tordner& ordner, QWidget* parent = nullptr);
+
+    // Refills every control from the settings and the timer.
+    void FormShow();
+    void CheckBox3Click();
+    void Button3Click();
+
+    QLabel* Label3;
+    QPushButton* Button3;
+    QCheckBox* CheckBox3;
+    QCheckBox* CheckBox1;
+    QCheckBox* CheckBox2;
+    QGroupBox* RadioGroup1;
+    QButtonGroup* RadioGroup1Items;
+    QLineEdit* Edit1;
+    QCheckBox* CheckBox4;
+    QPushButton* OKButton;
+    QPushButton* CancelButton;
+
+    ProgramSettings& settings;
+    platform::TTimer& logtimer;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Tordner& ordner_;
+};
+
+// The main window's "Wetterlog..." command: shows the dialog and takes its values on OK.
+void Log1Click(Tlogprop& dialog);
+
+// Keeps an edit to the digits 0 to 9 and Backspace; other typed characters are discarded.
+bool IsDigitKeyFilterBlocked(QEvent* event);
+
+} // namespace ventolux
