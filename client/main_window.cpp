@@ -1,13 +1,14 @@
 #include "client/main_window.h"
+
 #include "client/alarm_list.h"
+#include "client/chksums.h"
+#include "client/debug_comport_input.h"
+#include "client/main_window_fill.h"
+#include "client/settings_file.h"
+#include "client/string_grid.h"
 #include "client/view_commands.h"
 #include "client/wind_list.h"
 #include "client/wind_rose.h"
-
-#include "client/chksums.h"
-#include "client/debug_comport_input.h"
-#include "client/settings_file.h"
-#include "client/string_grid.h"
 #include "platform/clock.h"
 #include "platform/error_guard.h"
 #include "platform/ini_file.h"
@@ -922,7 +923,7 @@ void TForm1::GroupPacket(station::StationGroup kind, const QByteArray& payload)
         return;
     GroupReceived[size_t(row - 1)] = true;
     station::DecodeGroup(kind, payload, Data);
-    // FillMainWindow: called here by the window fill.
+    FillMainWindow(*this, Data);
 }
 
 void TForm1::Packet8FPacket(const QByteArray& payload)
