@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -26,6 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace ventolux;
 using station::StationData;
@@ -547,13 +551,38 @@ TEST_F(Activation, GroupsFromTheSimulatorFillTheRecord)
     ASSERT_TRUE(WaitUntil([&] { return Results() == QStringList(5, "OK!"); }));
     EXPECT_EQ(data, expected);
 
-    // A damaged group: "Error!" in its row and nothing else changes.
+    // A group with a damaged data byte: "Error!" in its row and nothing else changes.
     const StationData before = data;
     sent.Rain.Total = 999;
-    ASSERT_TRUE(Send(sim::BuildCorruptGroup(StationGroup::GBF, sent)));
+    QByteArray damaged = sim::BuildGroup(StationGroup::GBF, sent);
+    damaged[6] = char(damaged[6] ^ 0x04);
+    ASSERT_TRUE(Send(damaged));
     ASSERT_TRUE(WaitUntil([&] { return Results()[3] == "Error!"; }));
     EXPECT_EQ(Results(), (QStringList{"OK!", "OK!", "OK!", "Error!", "OK!"}));
     EXPECT_EQ(data, before);
+}
+
+TEST_F(Activation, KeysTypedIntoTheRawInputViewGoOutOnThePort)
+{
+    platform::MessageBoxRecorder boxes;
+    const int far = ::open(pty->Second().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(far, 0);
+    PressF2();
+    ASSERT_TRUE(form->ComPort1->Connected());
+    input->show();
+    QTest::keyClicks(input->ComTerminal1->View(), "ab");
+    QByteArray got;
+    EXPECT_TRUE(WaitUntil([&] {
+        char buf[64];
+        ssize_t n;
+        while ((n = ::read(far, buf, sizeof buf)) > 0)
+            got.append(buf, n);
+        return got.size() >= 2;
+    }));
+    EXPECT_EQ(got, "ab");
+    // No local echo: the view shows only what came in.
+    EXPECT_FALSE(input->ComTerminal1->Text().contains("ab"));
+    ::close(far);
 }
 
 TEST_F(Activation, BeendenClosesTheWindowAndThePort)
