@@ -144,7 +144,8 @@ TEST_F(Station, ReadersHaveTheirStartBytesAndSizes)
         EXPECT_EQ(c.reader->ComPort(), form->ComPort1);
     }
     EXPECT_EQ(form->ComPort1->objectName(), "ComPort1");
-    EXPECT_EQ(form->ComPort1->Port(), "COM3");
+    // The design value, until the settings give the port name.
+    EXPECT_EQ(TForm1(data, settings).ComPort1->Port(), "COM3");
     EXPECT_EQ(form->ComPort1->BaudRate(), 9600);
     EXPECT_EQ(form->ComPort1->DataBits(), QSerialPort::Data8);
     EXPECT_EQ(form->ComPort1->Parity(), QSerialPort::NoParity);
@@ -280,6 +281,7 @@ TEST_F(Station, ChecksumGridShowsResultsOfGroupsReceivedWhileHidden)
 
 TEST_F(Station, RawInputViewShowsEveryByteAndBothItemsToggleIt)
 {
+    form->ComPort1->SetPort("COM3");
     EXPECT_FALSE(form->ComLed2->Lit());
     Receive("Hallo Station");
     EXPECT_TRUE(form->ComLed2->Lit());
