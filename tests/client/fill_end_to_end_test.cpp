@@ -11,13 +11,14 @@
 #include "station/station_data.h"
 #include "tools/pty_pair.h"
 
+#include "minute_tick.h"
+
 #include <QApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 
 using namespace ventolux;
@@ -32,20 +33,6 @@ QString U(const char* text)
 QString Stationsim()
 {
     return qEnvironmentVariable("TOOLS_DIR") + "/stationsim";
-}
-
-// The gust step of the 60-second timer: its handler when the window has one, else the same
-// step here (the minute's highest gust into the newest place of the ring).
-template <typename Form>
-void MinuteTick(Form& form)
-{
-    if constexpr (requires { form.minutencountTimer(); }) {
-        form.minutencountTimer();
-    } else {
-        std::rotate(form.MinuteGustRing.begin(), form.MinuteGustRing.begin() + 1, form.MinuteGustRing.end());
-        form.MinuteGustRing[4] = quint8(form.Data.Wind.MinuteMax);
-        form.Data.Wind.MinuteMax = 0;
-    }
 }
 
 struct EndToEnd : ::testing::Test
