@@ -36,6 +36,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ventolux {
 
 namespace {
@@ -712,8 +714,8 @@ void TForm1::PopupFor(QWidget* clicked, const QPoint& globalPos)
 {
     popupComponent_ = this;
     for (QWidget* w = clicked; w && w != this; w = w->parentWidget())
-        if (auto* box = qobject_cast<QGroupBox*>(w); box && ValueBox(box->objectName().mid(8).toInt()) == box) {
-            popupComponent_ = box;
+        if (std::find(valueBoxes_.begin(), valueBoxes_.end(), w) != valueBoxes_.end()) {
+            popupComponent_ = w;
             break;
         }
     PopupMenu1->popup(globalPos);
