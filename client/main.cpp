@@ -8,7 +8,9 @@
 #include "platform/message_box.h"
 #include "platform/translations.h"
 #include "reports/algprop_dialog.h"
+#include "reports/mailprop_dialog.h"
 #include "reports/ordner_dialog.h"
+#include "reports/profiles.h"
 #include "reports/program_settings.h"
 #include "reports/wingt_dialog.h"
 #include "station/station_data.h"
@@ -45,10 +47,16 @@ int main(int argc, char** argv)
     wingtprop = wingt.get();
     auto wind = std::make_unique<Twindx5>(form.get());
     windx5 = wind.get();
+    auto nameDlg = std::make_unique<TPasswordDlg>();
+    PasswordDlg = nameDlg.get();
+    auto profileDlg = std::make_unique<Tmailprop>(TheProfileTable(), *PasswordDlg, form.get());
+    mailprop = profileDlg.get();
 
     form->show();
     const int result = app.exec();
 
+    mailprop = nullptr;
+    PasswordDlg = nullptr;
     windx5 = nullptr;
     wingtprop = nullptr;
     ordner = nullptr;

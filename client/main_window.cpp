@@ -19,6 +19,7 @@
 #include "platform/rounding.h"
 #include "platform/serial_port.h"
 #include "reports/algprop_dialog.h"
+#include "reports/mailprop_dialog.h"
 #include "reports/profiles.h"
 #include "reports/program_settings.h"
 #include "reports/report_file.h"
@@ -653,6 +654,7 @@ void TForm1::CreateMenu()
     OnClick(Alarme1, [this] { if (alarmfrm) Alarme1Click(*Alarme1, *alarmfrm); });
     OnClick(N5xWind1, [this] { if (windx5) N5xWind1Click(*N5xWind1, *windx5); });
     OnClick(Windrose1, [this] { if (Windrose) Windrose1Click(*Windrose1, *Windrose); });
+    OnClick(Mailbox1, [] { if (mailprop) Mailbox1Click(*mailprop); });
 }
 
 void TForm1::OnClick(QAction* item, std::function<void()> command)
@@ -829,7 +831,7 @@ void TForm1::FormCreate()
         NextReadTime = NextScheduleTime(ini, QStringLiteral("Read"));
         NextImportTime = NextScheduleTime(ini, QStringLiteral("Import"));
     }
-    // LoadSettings: called here by the settings file load (it may click C1).
+    LoadSettings(*this); // may click C1
     // Status panel 0: AsynopStatusText, once the ASYNOP writer is there.
     raise();
     activateWindow();
@@ -900,7 +902,7 @@ void TForm1::Titelleiste()
 
 void TForm1::FormClose()
 {
-    // SaveSettings: called here by the settings file save.
+    SaveSettings(*this);
     ComPort1->Close();
     if (ClientSocket1->Active()) {
         ClientSocket1->write(QByteArrayLiteral("-Disconnect"));

@@ -1,5 +1,15 @@
 #include "client/settings_file.h"
 
+#include "client/main_window.h"
+#include "platform/serial_port.h"
+#include "platform/timer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QPalette>
+
 namespace ventolux {
 
 using platform::TIniFile;
@@ -203,6 +213,135 @@ void WriteSettingsFile(TIniFile& ini, const ProgramSettings& s, const ProfileTab
         ini.WriteInteger(kSchriften, GroupKey(n, "Color"), w.GroupFontColor[size_t(n - 2)]);
 
     WriteProfiles(ini, profiles);
+}
+
+namespace {
+
+// The stored forms of a value box's colours as loaded, to be saved again while unchanged.
+const char* const kLoadedColor = "roravColor";
+const char* const kLoadedFontColor = "roravFontColor";
+
+QPalette::ColorRole SystemColorRole(int index)
+{
+    switch (index) {
+    case 1: case 12: case 16: return QPalette::Dark;
+    case 2: case 13: case 27: case 29: return QPalette::Highlight;
+    case 3: case 28: return QPalette::Mid;
+    case 5: return QPalette::Base;
+    case 6: case 21: return QPalette::Shadow;
+    case 7: case 19: return QPalette::WindowText;
+    case 8: return QPalette::Text;
+    case 9: case 14: return QPalette::HighlightedText;
+    case 17: return QPalette::PlaceholderText;
+    case 18: return QPalette::ButtonText;
+    case 20: return QPalette::Light;
+    case 22: return QPalette::Midlight;
+    case 23: return QPalette::ToolTipText;
+    case 24: return QPalette::ToolTipBase;
+    case 26: return QPalette::Link;
+    default: return QPalette::Window; // 15 button face, 4 menu, 0 scroll bar, 10/11 borders, ...
+    }
+}
+
+int StoredColor(const QGroupBox* box, const char* property, const QColor& current, int defaultValue)
+{
+    const QVariant loaded = box->property(property);
+    const int stored = loaded.isValid() ? loaded.toInt() : defaultValue;
+    return ColorFromWindows(stored) == current ? stored : ColorToWindows(current);
+}
+
+int FontSize(const QFont& font)
+{
+    return font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
+}
+
+} // namespace
+
+QColor ColorFromWindows(int color)
+{
+    const quint32 c = quint32(color);
+    if ((c & 0xFF000000u) == 0x80000000u)
+        return QApplication::palette().color(QPalette::Active, SystemColorRole(int(c & 0xFFu)));
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+int ColorToWindows(const QColor& color)
+{
+    const QColor rgb = color.toRgb();
+    return rgb.red() | (rgb.green() << 8) | (rgb.blue() << 16);
+}
+
+WindowSettings TakeWindowSettings(const TForm1& form)
+{
+    WindowSettings w;
+    w.Height = form.height();
+    w.Width = form.width();
+    w.Top = form.y();
+    w.Left = form.x();
+    w.Comport = form.ComPort1->Port();
+    w.ActiveAtStartup = form.C1->isChecked();
+    w.ClientSocketOpen = form.ClientSocket1->Active();
+    w.RemotePort = form.ClientSocket1->Port();
+    w.RemoteIP = form.ClientSocket1->Address();
+    w.LogInterval = int(form.logtimer->Interval());
+    for (int n = 2; n <= 11; ++n) {
+        const QGroupBox* box = form.ValueBox(n);
+        const size_t i = size_t(n - 2);
+        w.GroupColor[i] = StoredColor(box, kLoadedColor, form.BoxColor(box), WindowSettings::ButtonFace);
+        w.GroupSize[i] = FontSize(form.BoxFont(box));
+        w.GroupFontColor[i] = StoredColor(box, kLoadedFontColor, form.BoxFontColor(box), 8);
+    }
+    return w;
+}
+
+void ApplyWindowSettings(TForm1& form, const WindowSettings& w)
+{
+    form.resize(w.Width, w.Height);
+    form.move(w.Left, w.Top);
+    form.ClientSocket1->SetPort(quint16(w.RemotePort));
+    form.ClientSocket1->SetAddress(w.RemoteIP);
+    form.logtimer->SetInterval(quint32(w.LogInterval));
+    for (int n = 2; n <= 11; ++n) {
+        QGroupBox* box = form.ValueBox(n);
+        const size_t i = size_t(n - 2);
+        form.SetBoxColor(box, ColorFromWindows(w.GroupColor[i]));
+        box->setProperty(kLoadedColor, w.GroupColor[i]);
+        if (w.GroupSize[i] > 0) {
+            QFont font = form.BoxFont(box);
+            font.setPointSize(w.GroupSize[i]);
+            form.SetBoxFont(box, font);
+        }
+        form.SetBoxFontColor(box, ColorFromWindows(w.GroupFontColor[i]));
+        box->setProperty(kLoadedFontColor, w.GroupFontColor[i]);
+    }
+    form.ComPort1->SetPort(w.Comport);
+}
+
+void LoadSettings(TForm1& form, ProgramSettings& settings, ProfileTable& profiles)
+{
+    const TIniFile ini(SettingsFileName(form.ProgramFolder));
+    WindowSettings window;
+    ReadSettingsFile(ini, form.ProgramFolder, settings, profiles, window);
+    ApplyWindowSettings(form, window);
+    // Last, so that the activation sees the port, ClientActive and the intervals just loaded.
+    if (window.ActiveAtStartup)
+        form.C1->trigger();
+}
+
+void SaveSettings(TForm1& form, const ProgramSettings& settings, const ProfileTable& profiles)
+{
+    TIniFile ini(SettingsFileName(form.ProgramFolder));
+    WriteSettingsFile(ini, settings, profiles, TakeWindowSettings(form));
+}
+
+void LoadSettings(TForm1& form)
+{
+    LoadSettings(form, form.Settings, TheProfileTable());
+}
+
+void SaveSettings(TForm1& form)
+{
+    SaveSettings(form, form.Settings, TheProfileTable());
 }
 
 } // namespace ventolux

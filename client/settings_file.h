@@ -4,6 +4,7 @@
 #include "reports/profiles.h"
 #include "reports/program_settings.h"
 
+#include <QColor>
 #include <QString>
 
 #include <array>
@@ -58,5 +59,26 @@ void ReadSettingsFile(const platform::TIniFile& ini, const QString& programFolde
 // to the caller, the keys written before it stay written.
 void WriteSettingsFile(platform::TIniFile& ini, const ProgramSettings& settings,
                        const ProfileTable& profiles, const WindowSettings& window);
+
+// Colours of the settings file: 0x00BBGGRR, or 0x80000000 + a system colour index (the
+// palette's colour of that kind: 0x8000000F, button face, is the window background).
+QColor ColorFromWindows(int color);
+int ColorToWindows(const QColor& color);
+
+// The values of the window's components: geometry, ComPort1's port, ClientSocket1's address,
+// port and state, logtimer's interval, C1's check mark, the value boxes' colours and fonts. A
+// box colour that is still the one loaded keeps its stored form (a system colour stays one).
+WindowSettings TakeWindowSettings(const TForm1& form);
+// Gives the components the values; does not click C1.
+void ApplyWindowSettings(TForm1& form, const WindowSettings& window);
+
+// Loads form.ProgramFolder + "rorav.ini" into the settings, the profile table and the window's
+// components, and last clicks C1 when ActiveAtStartup is set.
+void LoadSettings(TForm1& form, ProgramSettings& settings, ProfileTable& profiles);
+// Saves them all; a write error (EIniFileException) goes to the caller.
+void SaveSettings(TForm1& form, const ProgramSettings& settings, const ProfileTable& profiles);
+// The same with the form's settings and the program's one profile table.
+void LoadSettings(TForm1& form);
+void SaveSettings(TForm1& form);
 
 } // namespace ventolux

@@ -327,9 +327,12 @@ void Tmailprop::UpdateNewButton()
     Button3->setEnabled(profiles_.ProfileCount < MaxProfiles);
 }
 
-void ShowProfileDialog(Tmailprop& mailprop)
+Tmailprop* mailprop = nullptr;
+TPasswordDlg* PasswordDlg = nullptr;
+
+void Mailbox1Click(Tmailprop& dialog)
 {
-    mailprop.exec();
+    dialog.exec();
 }
 
 } // namespace ventolux

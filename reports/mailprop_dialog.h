@@ -93,7 +93,12 @@ private:
 QStringList MemoLines(const QPlainTextEdit* memo);
 void SetMemoLines(QPlainTextEdit* memo, const QStringList& lines);
 
-// The menu command "Profile...": shows the dialog modally; its result is not looked at.
-void ShowProfileDialog(Tmailprop& mailprop);
+// The one profile dialog and name prompt of the program, made at start.
+extern Tmailprop* mailprop;
+extern TPasswordDlg* PasswordDlg;
+
+// The menu command "Profile..." of the main window: shows the dialog modally; its result is not
+// looked at, since the dialog changes the table itself.
+void Mailbox1Click(Tmailprop& dialog);
 
 } // namespace ventolux
