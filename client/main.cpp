@@ -9,6 +9,8 @@
 #include "platform/translations.h"
 #include "reports/algprop_dialog.h"
 #include "reports/mailprop_dialog.h"
+#include "reports/aprsprop_dialog.h"
+#include "reports/logprop_dialog.h"
 #include "reports/ordner_dialog.h"
 #include "reports/profiles.h"
 #include "reports/program_settings.h"
@@ -34,10 +36,14 @@ int main(int argc, char** argv)
     alarmfrm = alarms.get();
     auto general = std::make_unique<TAlgprop>(TheProgramSettings(), form.get());
     Algprop = general.get();
+    auto aprs = std::make_unique<Taprsprop>(TheProgramSettings(), [&form] { form->WriteAprsFileNow(); }, form.get());
+    aprsprop = aprs.get();
     auto checksums = std::make_unique<Tchksums>(form.get());
     chksums = checksums.get();
     auto input = std::make_unique<TdebugComportInput>(form.get(), form->ComPort1);
     debugComportInput = input.get();
+    auto log = std::make_unique<Tlogprop>(TheProgramSettings(), *form->logtimer, form.get());
+    logprop = log.get();
     auto folders = std::make_unique<Tordner>();
     ordner = folders.get();
     auto rose = std::make_unique<TWindrose>(form.get(), station::TheStationData());
@@ -60,6 +66,8 @@ int main(int argc, char** argv)
     windx5 = nullptr;
     wingtprop = nullptr;
     ordner = nullptr;
+    logprop = nullptr;
+    aprsprop = nullptr;
     Algprop = nullptr;
     Windrose = nullptr;
     debugComportInput = nullptr;

@@ -20,6 +20,10 @@
 #include "platform/serial_port.h"
 #include "reports/algprop_dialog.h"
 #include "reports/mailprop_dialog.h"
+#include "reports/aprs_file.h"
+#include "reports/aprsprop_dialog.h"
+#include "reports/logprop_dialog.h"
+#include "reports/weather_log.h"
 #include "reports/profiles.h"
 #include "reports/program_settings.h"
 #include "reports/report_file.h"
@@ -205,6 +209,7 @@ void TForm1::CreateNonVisual()
     logtimer->setObjectName(QStringLiteral("logtimer"));
     logtimer->SetInterval(600000);
     logtimer->SetEnabled(true);
+    connect(logtimer, &platform::TTimer::Timer, this, [this] { platform::Guard([this] { logtimerTimer(); }); });
 
     ColorDialog1 = new QColorDialog(this);
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
@@ -651,6 +656,10 @@ void TForm1::CreateMenu()
     OnClick(Farben2, [this] { Farben2Click(); });
     OnClick(WinGT1, [this] { WinGT1Click(); });
     OnClick(Allgemein1, [this] { Allgemein1Click(); });
+    OnClick(Log1, [this] { Log1Click(); });
+    OnClick(APRS1, [this] { APRS1Click(); });
+    OnClick(JETZTLogupdaten1, [this] { JETZTLogupdaten1Click(); });
+    OnClick(JETZTAPRSerstellen1, [this] { JETZTAPRSerstellen1Click(); });
     OnClick(Alarme1, [this] { if (alarmfrm) Alarme1Click(*Alarme1, *alarmfrm); });
     OnClick(N5xWind1, [this] { if (windx5) N5xWind1Click(*N5xWind1, *windx5); });
     OnClick(Windrose1, [this] { if (Windrose) Windrose1Click(*Windrose1, *Windrose); });
@@ -879,7 +888,42 @@ void TForm1::FirstCompleteDataSet()
                 WriteReportFile(quint8(k), Data, Settings, profiles, PreviousReadFileName);
     if (Settings.autoRead)
         WriteReportFile(1, Data, Settings, profiles, PreviousReadFileName);
-    // autoLog and autoAPRS follow here.
+    if (Settings.autoLog)
+        AppendWeatherLog(Data, Settings);
+    if (Settings.autoAPRS)
+        WriteAprsFileNow();
+}
+
+void TForm1::Log1Click()
+{
+    if (logprop)
+        RunLogDialog(*logprop);
+}
+
+void TForm1::APRS1Click()
+{
+    if (aprsprop)
+        RunAprsDialog(*aprsprop);
+}
+
+void TForm1::logtimerTimer()
+{
+    AppendWeatherLog(Data, Settings);
+}
+
+void TForm1::JETZTLogupdaten1Click()
+{
+    AppendWeatherLog(Data, Settings);
+}
+
+void TForm1::JETZTAPRSerstellen1Click()
+{
+    WriteAprsFileNow();
+}
+
+void TForm1::WriteAprsFileNow()
+{
+    WriteAprsFile(Data, Settings, MinuteGustRing, RainSinceRollover);
 }
 
 void TForm1::WinGT1Click()

@@ -210,6 +210,14 @@ public:
     // Settings dialogs of the report files.
     void WinGT1Click();
     void Allgemein1Click();
+    void Log1Click();
+    void APRS1Click();
+
+    // Weather log and APRS file, by timer and by command.
+    void logtimerTimer();
+    void JETZTLogupdaten1Click();
+    void JETZTAPRSerstellen1Click();
+    void WriteAprsFileNow();
     void Beenden1Click();
     // Caption (and status panels) from the current state.
     void Titelleiste();

@@ -18,10 +18,11 @@
 
 namespace ventolux {
 
-Taprsprop::Taprsprop(ProgramSettings& s, Tordner& ordner, std::function<void()> writeAprsFile, QWidget* parent)
+Taprsprop* aprsprop = nullptr;
+
+Taprsprop::Taprsprop(ProgramSettings& s, std::function<void()> writeAprsFile, QWidget* parent)
     : QDialog(parent)
     , settings(s)
-    , ordner_(ordner)
     , writeAprsFile_(std::move(writeAprsFile))
 {
     setObjectName("aprsprop");
@@ -111,7 +112,7 @@ void Taprsprop::FormShow()
 void Taprsprop::Button3Click()
 {
     QString folder = Label3->text();
-    if (ChooseFolder(ordner_, folder))
+    if (ordner && ChooseFolder(*ordner, folder))
         Label3->setText(folder);
 }
 
@@ -121,7 +122,7 @@ void Taprsprop::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void APRS1Click(Taprsprop& dialog)
+void RunAprsDialog(Taprsprop& dialog)
 {
     if (dialog.exec() != QDialog::Accepted)
         return;

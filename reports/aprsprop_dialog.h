@@ -14,15 +14,13 @@ class QPushButton;
 namespace ventolux {
 
 struct ProgramSettings;
-class Tordner;
 
 // "APRS ": path, time source and interval of the APRS file, with the current frame.
 class Taprsprop : public QDialog {
     Q_OBJECT
 public:
     // `writeAprsFile` writes the file from the current data; the dialog calls it on every show.
-    Taprsprop(ProgramSettings& settings, Tordner& ordner, std::function<void()> writeAprsFile,
-              QWidget* parent = nullptr);
+    Taprsprop(ProgramSettings& settings, std::function<void()> writeAprsFile, QWidget* parent = nullptr);
 
     void FormShow();
     void Button3Click();
@@ -43,11 +41,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    Tordner& ordner_;
     std::function<void()> writeAprsFile_;
 };
 
 // The main window's "APRS..." command: shows the dialog and takes its values on OK.
-void APRS1Click(Taprsprop& dialog);
+void RunAprsDialog(Taprsprop& dialog);
+
+extern Taprsprop* aprsprop;
 
 } // namespace ventolux

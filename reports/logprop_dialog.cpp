@@ -29,11 +29,12 @@ bool IsDigitKeyFilterBlocked(QEvent* event)
     return !((c >= u'0' && c <= u'9') || c == u'\b');
 }
 
-Tlogprop::Tlogprop(ProgramSettings& s, platform::TTimer& timer, Tordner& ordner, QWidget* parent)
+Tlogprop* logprop = nullptr;
+
+Tlogprop::Tlogprop(ProgramSettings& s, platform::TTimer& timer, QWidget* parent)
     : QDialog(parent)
     , settings(s)
     , logtimer(timer)
-    , ordner_(ordner)
 {
     setObjectName("logprop");
     setWindowTitle("Wetterlog Einstellungen");
@@ -130,7 +131,7 @@ void Tlogprop::CheckBox3Click()
 void Tlogprop::Button3Click()
 {
     QString folder = Label3->text();
-    if (ChooseFolder(ordner_, folder))
+    if (ordner && ChooseFolder(*ordner, folder))
         Label3->setText(folder);
 }
 
@@ -147,7 +148,7 @@ bool Tlogprop::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void Log1Click(Tlogprop& dialog)
+void RunLogDialog(Tlogprop& dialog)
 {
     if (dialog.exec() != QDialog::Accepted)
         return;

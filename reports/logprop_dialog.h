@@ -15,13 +15,12 @@ namespace platform { class TTimer; }
 namespace ventolux {
 
 struct ProgramSettings;
-class Tordner;
 
 // "Wetterlog Einstellungen": folder, file rhythm, sub-folders and interval of the weather log.
 class Tlogprop : public QDialog {
     Q_OBJECT
 public:
-    Tlogprop(ProgramSettings& settings, platform::TTimer& logtimer, Tordner& ordner, QWidget* parent = nullptr);
+    Tlogprop(ProgramSettings& settings, platform::TTimer& logtimer, QWidget* parent = nullptr);
 
     // Refills every control from the settings and the timer.
     void FormShow();
@@ -46,13 +45,12 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    Tordner& ordner_;
 };
 
 // The main window's "Wetterlog..." command: shows the dialog and takes its values on OK.
-void Log1Click(Tlogprop& dialog);
+void RunLogDialog(Tlogprop& dialog);
+
+extern Tlogprop* logprop;
 
 // Keeps an edit to the digits 0 to 9 and Backspace; other typed characters are discarded.
 bool IsDigitKeyFilterBlocked(QEvent* event);

@@ -3,7 +3,6 @@
 #include "platform/timer.h"
 #include "reports/aprsprop_dialog.h"
 #include "reports/logprop_dialog.h"
-#include "reports/ordner_dialog.h"
 #include "reports/program_settings.h"
 
 #include <QButtonGroup>
@@ -43,8 +42,7 @@ class LogDialogTest : public ::testing::Test {
 protected:
     ProgramSettings settings = ProgramSettings::Defaults("/prog/");
     platform::TTimer logtimer;
-    Tordner ordner;
-    Tlogprop dialog{settings, logtimer, ordner};
+    Tlogprop dialog{settings, logtimer};
 };
 
 TEST_F(LogDialogTest, ShowFillsFromSettingsAndTimer)
@@ -93,7 +91,7 @@ TEST_F(LogDialogTest, OkTakesIntervalAndOptions)
             dialog.RadioGroup1Items->button(1)->setChecked(true);
             dialog.CheckBox4->setChecked(true);
         }, dialog.OKButton);
-        Log1Click(dialog);
+        RunLogDialog(dialog);
         EXPECT_EQ(logtimer.Enabled(), c.enabled) << c.text.toStdString();
         EXPECT_EQ(logtimer.Interval(), c.interval) << c.text.toStdString();
         EXPECT_EQ(dialog.Edit1->text(), c.shownAfter);
@@ -106,13 +104,13 @@ TEST_F(LogDialogTest, CancelAndPastedTextChangeNoSettings)
 {
     logtimer.SetInterval(600000);
     WhenOpen(dialog, [&] { dialog.Edit1->setText("3"); dialog.CheckBox4->setChecked(true); }, dialog.CancelButton);
-    Log1Click(dialog);
+    RunLogDialog(dialog);
     EXPECT_EQ(logtimer.Interval(), 600000u);
     EXPECT_FALSE(settings.CatchPeak);
 
     logtimer.SetEnabled(false);
     WhenOpen(dialog, [&] { dialog.Edit1->setText("1x"); dialog.CheckBox4->setChecked(true); }, dialog.OKButton);
-    EXPECT_THROW(Log1Click(dialog), platform::EConvertError);
+    EXPECT_THROW(RunLogDialog(dialog), platform::EConvertError);
     EXPECT_TRUE(logtimer.Enabled()); // switched on before the number failed
     EXPECT_EQ(logtimer.Interval(), 600000u);
     EXPECT_FALSE(settings.CatchPeak);
@@ -122,9 +120,8 @@ class AprsDialogTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     ProgramSettings settings = ProgramSettings::Defaults("/prog/");
-    Tordner ordner;
     int writes = 0;
-    Taprsprop dialog{settings, ordner, [this] {
+    Taprsprop dialog{settings, [this] {
                          ++writes;
                          QFile f(settings.APRSDatei);
                          if (f.open(QIODevice::WriteOnly))
@@ -172,7 +169,7 @@ TEST_F(AprsDialogTest, OkJoinsFolderAndNameAndWrapsInterval)
             dialog.Edit2->setText(c.interval);
             dialog.RadioGroup2Items->button(1)->setChecked(true);
         }, dialog.OKButton);
-        APRS1Click(dialog);
+        RunAprsDialog(dialog);
         EXPECT_EQ(settings.APRSDatei, c.path);
         EXPECT_EQ(settings.APRSIntervall, c.minutes);
         EXPECT_TRUE(settings.APRSRechnerZeit);
@@ -180,7 +177,7 @@ TEST_F(AprsDialogTest, OkJoinsFolderAndNameAndWrapsInterval)
     }
 
     WhenOpen(dialog, [&] { dialog.Edit2->setText("abc"); dialog.Label3->setText("/x"); }, dialog.OKButton);
-    EXPECT_THROW(APRS1Click(dialog), platform::EConvertError);
+    EXPECT_THROW(RunAprsDialog(dialog), platform::EConvertError);
     EXPECT_EQ(settings.APRSDatei, "/x/aprs.txt");
     EXPECT_EQ(settings.APRSIntervall, 65535);
 }

@@ -1,0 +1,103 @@
+#include "client/main_window.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/text_file.h"
+#include "platform/timer.h"
+#include "reports/aprsprop_dialog.h"
+#include "reports/logprop_dialog.h"
+#include "reports/program_settings.h"
+#include "station/station_data.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace ventolux;
+
+namespace {
+
+// The main window on a record, settings and program folder of its own.
+class LogAprsCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path() + "/";
+        settings = ProgramSettings::Defaults(folder);
+        settings.autoImport = false;
+        settings.autoRead = false;
+        data.HumOut.Current = 65;
+        data.Wind.AvgDir = 270;
+        form = std::make_unique<TForm1>(data, settings);
+        form->StartFolder = folder;
+        form->FormCreate();
+    }
+    QStringList LogLines() const
+    {
+        const QString log = folder + "t14.12.2002.txt";
+        return QFile::exists(log) ? platform::ReadTextLines(log) : QStringList();
+    }
+
+    platform::ClockFixture clock{QDateTime(QDate(2002, 12, 14), QTime(14, 22, 40))};
+    platform::MessageBoxRecorder boxes;
+    QTemporaryDir dir;
+    QString folder;
+    station::StationData data;
+    ProgramSettings settings;
+    std::unique_ptr<TForm1> form;
+};
+
+} // namespace
+
+TEST_F(LogAprsCommands, FirstCompleteDataSetWritesLogAndAprsAsChosen)
+{
+    struct Case { bool autoLog, autoAPRS; int logLines; bool aprs; };
+    const Case cases[] = {{true, true, 2, true}, {true, false, 2, false}, {false, true, 0, true}, {false, false, 0, false}};
+    for (const Case& c : cases) {
+        QFile::remove(folder + "t14.12.2002.txt");
+        QFile::remove(folder + "aprs.txt");
+        settings.autoLog = c.autoLog;
+        settings.autoAPRS = c.autoAPRS;
+        form->GroupReceived.fill(true);
+        form->FirstDataSetPending = true;
+        form->FirstCompleteDataSet();
+        EXPECT_EQ(LogLines().size(), c.logLines) << c.autoLog << c.autoAPRS;
+        EXPECT_EQ(QFile::exists(folder + "aprs.txt"), c.aprs) << c.autoLog << c.autoAPRS;
+    }
+    EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(LogAprsCommands, TimerAndCommandsWrite)
+{
+    form->logtimerTimer();
+    form->JETZTLogupdaten1->trigger();
+    EXPECT_EQ(LogLines().size(), 3); // header and two lines
+
+    form->MinuteGustRing = {31, 54, 40, 12, 0};
+    form->RainSinceRollover = 3;
+    form->JETZTAPRSerstellen1->trigger();
+    const QStringList aprs = platform::ReadTextLines(folder + "aprs.txt");
+    ASSERT_EQ(aprs.size(), 2);
+    EXPECT_EQ(aprs[0], "Dez 14 2002 14:22");
+    EXPECT_TRUE(aprs[1].startsWith("270/000g012t032h65b00000r000P000p012m/")) << aprs[1].toStdString();
+}
+
+TEST_F(LogAprsCommands, LogDialogSetsTheMainWindowsTimer)
+{
+    Tlogprop dialog(settings, *form->logtimer, form.get());
+    logprop = &dialog;
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        dialog.Edit1->setText("15");
+        dialog.OKButton->click();
+    });
+    form->Log1->trigger();
+    logprop = nullptr;
+    EXPECT_EQ(form->logtimer->Interval(), 15u * 60000u);
+    EXPECT_TRUE(form->logtimer->Enabled());
+}
