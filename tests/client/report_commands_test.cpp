@@ -35,11 +35,12 @@ protected:
         ASSERT_TRUE(dir.isValid());
         folder = dir.path() + "/";
         settings = ProgramSettings::Defaults(folder);
-        settings.autoLog = false;
-        settings.autoAPRS = false;
         form = std::make_unique<TForm1>(data, settings);
         form->StartFolder = folder;
         form->FormCreate();
+        // FormCreate loads the settings; the log and APRS files are not what is looked at here.
+        settings.autoLog = false;
+        settings.autoAPRS = false;
         general = std::make_unique<TAlgprop>(settings, form.get());
         Algprop = general.get();
         folders = std::make_unique<Tordner>();
