@@ -7,7 +7,9 @@
 #include "client/wind_list.h"
 #include "client/wind_rose.h"
 #include "platform/clock.h"
+#include "reports/program_settings.h"
 #include "station/station_data.h"
+#include "tools/group_builder.h"
 
 #include <QApplication>
 #include <QTest>
@@ -171,4 +173,30 @@ TEST_F(AuxWindows, FillWithTheProgramsWindowsWritesTheWindListAndTheOpenRose)
     EXPECT_EQ(rose->Label1->text(), "14 m/s");
     EXPECT_EQ(rose->Label2->text(), QString::fromUtf8("270°"));
     EXPECT_EQ(rose->Shape1->BrushColor(), QColor(0, 255, 255));
+}
+
+TEST(PacketFill, OnlyAGroupWithAGoodChecksumFillsTheWindow)
+{
+    station::StationData data;
+    ProgramSettings settings;
+    TForm1 form(data, settings);
+    Twindx5 wind(&form);
+    windx5 = &wind;
+    station::StationData sent;
+    sent.TempIn.Current = 215;
+    sent.TempOut.Current = -53;
+    sent.TempIn.Positive = true;
+
+    form.Packet9FPacket(sim::BuildCorruptGroup(station::StationGroup::G9F, sent).mid(1));
+    EXPECT_EQ(form.Label22->text(), "Aktuell");
+    EXPECT_EQ(form.Label29->text(), "Aktuell");
+    EXPECT_EQ(wind.StringGrid1->Cells(0, 1), "");
+
+    form.Packet9FPacket(sim::BuildGroup(station::StationGroup::G9F, sent).mid(1));
+    EXPECT_EQ(form.Label22->text(), QString::fromUtf8("Aktuell 21,5 °C"));
+    EXPECT_EQ(form.Label29->text(), QString::fromUtf8("Aktuell -5,3°C"));
+    // The whole window is written, the other kinds from their zero fields.
+    EXPECT_EQ(form.Label8->text(), "Aktuell 0%");
+    EXPECT_EQ(wind.StringGrid1->Cells(0, 1), "0");
+    windx5 = nullptr;
 }
