@@ -1,5 +1,7 @@
 #include <QCoreApplication>
 
+#include <sys/resource.h>
+
 #include "platform/error_guard.h"
 #include "platform/message_box.h"
 #include "platform/translations.h"
@@ -11,6 +13,12 @@ int main(int argc, char** argv)
     // every socket on each pass.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
         qputenv("QT_NO_GLIB", "1");
+    // One descriptor per client: allow as many as the system lets the program have.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
     platform::GuardedApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Portello"));
     platform::SetApplicationTitle(QStringLiteral("Portello"));

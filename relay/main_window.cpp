@@ -36,6 +36,7 @@ constexpr int kLineHeight = 13;
 // Answers to a client that has this much unsent data waiting are dropped, like a send that
 // the connection cannot take at once.
 constexpr qint64 kSendBacklogLimit = 64 * 1024;
+constexpr int kAcceptRetryMs = 100;
 
 } // namespace
 
@@ -117,6 +118,14 @@ TForm1::TForm1(const QString& iniFileName, QWidget* parent)
     ServerSocket1->setListenBacklogSize(4096);
     connect(ServerSocket1, &QTcpServer::newConnection, this,
             [this] { platform::Guard([this] { ServerSocket1Accept(); }); });
+    // QTcpServer stops accepting after a failed accept (out of descriptors); accepting goes on
+    // once the waiting clients can be taken again.
+    connect(ServerSocket1, &QTcpServer::acceptError, this, [this] {
+        QTimer::singleShot(kAcceptRetryMs, ServerSocket1, [server = ServerSocket1] {
+            if (server->isListening())
+                server->resumeAccepting();
+        });
+    });
 
     // The restart after a connection's end runs from the event loop, never inside the
     // handlers of the connection it releases.

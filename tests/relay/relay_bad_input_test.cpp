@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -288,5 +290,43 @@ TEST_F(RelayBadInput, MinusFromAClientThatReadsNothingStillEndsEveryConnection)
 
     EXPECT_TRUE(other->WaitClosed());
     ::close(fd);
+    ExpectStoresKept();
+}
+
+TEST_F(RelayBadInput, ClientsWaitingWhileTheRelayIsOutOfDescriptorsAreServedLater)
+{
+    // Clients whose connections the kernel has completed, but which the relay has not taken yet.
+    constexpr int kWaiting = 5;
+    int fds[kWaiting];
+    for (int& fd : fds) {
+        fd = ConnectRaw(port);
+        ASSERT_GE(fd, 0);
+    }
+    // No descriptor left for the relay's accept: the limit is the lowest free number.
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    const int lowestFree = ::dup(0);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    rlimit exhausted = old;
+    exhausted.rlim_cur = rlim_t(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &exhausted), 0);
+    QSignalSpy failures(form->ServerSocket1, &QTcpServer::acceptError);
+    const bool failed = QTest::qWaitFor([&] { return failures.count() > 0; }, 10000);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old), 0);
+    ASSERT_TRUE(failed);
+
+    // Nobody leaves, so no restart comes to the rescue: the waiting clients are taken all the same.
+    QByteArray answers[kWaiting];
+    RunBeside([&] {
+        for (int i = 0; i < kWaiting; ++i) {
+            ::send(fds[i], Request(StationGroup::G9F).constData(), 1, MSG_NOSIGNAL);
+            answers[i] = ReadRaw(fds[i], 34);
+        }
+    });
+    for (const QByteArray& answer : answers)
+        EXPECT_EQ(answer, relaytest::MakeGroup(StationGroup::G9F, 20));
+    for (int fd : fds)
+        ::close(fd);
     ExpectStoresKept();
 }
