@@ -309,6 +309,22 @@ TEST_F(ReportFileTest, ReadOnlyFolders)
     EXPECT_EQ(boxes.Boxes()[1].caption, "Import");
 }
 
+TEST_F(ReportFileTest, ARefusedDeletionIsNotReported)
+{
+    ASSERT_TRUE(QDir(folder).mkdir("locked"));
+    settings.WinGTRead = folder + "locked/";
+    WriteReportFile(1, data, settings, profiles, previous);
+    ReadOnlyFolder locked(folder + "locked");
+    if (!locked.Refuses())
+        GTEST_SKIP() << "the file system accepts files in a read-only folder";
+
+    // The old file stays (the folder refuses the deletion) and is rewritten in place.
+    data.TempOut.Current = 123;
+    WriteReportFile(1, data, settings, profiles, previous);
+    EXPECT_TRUE(boxes.Empty());
+    EXPECT_TRUE(ReadBytes(folder + "locked/Wetter.txt").contains(" Aussentemperatur          : 12.3 Grad  C\r\n"));
+}
+
 TEST_F(ReportFileTest, NumbersOutsideTheTableAreNotWritten)
 {
     WriteReportFile(0, data, settings, profiles, previous);
