@@ -38,6 +38,13 @@ constexpr int kLineHeight = 13;
 constexpr qint64 kSendBacklogLimit = 64 * 1024;
 constexpr int kAcceptRetryMs = 100;
 
+// A TCP port the server can listen on and clients can find again after a restart.
+void CheckServerPort(int port)
+{
+    if (port < 1 || port > 65535)
+        throw platform::Exception(QStringLiteral("'%1' ist kein gültiger Port").arg(port));
+}
+
 } // namespace
 
 TForm1::TForm1(const QString& iniFileName, QWidget* parent)
@@ -215,7 +222,9 @@ void TForm1::Server1Click()
         return;
     const bool wasOpen = ServerActive();
     CloseServer();
-    serverPort_ = platform::StrToInt(serversetting->Edit1->text());
+    const int port = platform::StrToInt(serversetting->Edit1->text());
+    CheckServerPort(port);
+    serverPort_ = port;
     if (wasOpen)
         OpenServer();
 }
@@ -270,8 +279,7 @@ void TForm1::OpenServer()
 {
     if (ServerSocket1->isListening())
         return;
-    if (serverPort_ < 0 || serverPort_ > 65535)
-        throw platform::Exception(QStringLiteral("Ungültiger Port: %1").arg(serverPort_));
+    CheckServerPort(serverPort_);
     if (!ServerSocket1->listen(QHostAddress::Any, quint16(serverPort_)))
         throw platform::Exception(ServerSocket1->errorString());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -405,19 +406,32 @@ TEST_F(RelayServer, PortChangeInTheDialog)
     }
 }
 
-TEST_F(RelayServer, NonNumberInThePortDialog)
+TEST_F(RelayServer, NoPortNumberInThePortDialog)
 {
     Start();
     auto client = ConnectedClient(port);
     ASSERT_TRUE(client);
-    for (const QString& text : {QStringLiteral("abc"), QStringLiteral(""), QStringLiteral("69 80")}) {
-        SCOPED_TRACE(text.toStdString());
+    struct Case {
+        QString text;
+        QString box;
+    };
+    const Case cases[] = {
+        {QStringLiteral("abc"), QStringLiteral("'abc' ist kein gültiger Integerwert")},
+        {QStringLiteral(""), QStringLiteral("'' ist kein gültiger Integerwert")},
+        {QStringLiteral("69 80"), QStringLiteral("'69 80' ist kein gültiger Integerwert")},
+        {QStringLiteral("70000"), QStringLiteral("'70000' ist kein gültiger Port")},
+        {QStringLiteral("0"), QStringLiteral("'0' ist kein gültiger Port")},
+        {QStringLiteral("-6980"), QStringLiteral("'-6980' ist kein gültiger Port")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
         platform::MessageBoxRecorder boxes;
-        ChangePort(text);
+        ChangePort(c.text);
         ASSERT_EQ(boxes.Boxes().size(), 1);
-        EXPECT_EQ(boxes.Last().text, QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text));
+        EXPECT_EQ(boxes.Last().text, c.box);
         EXPECT_EQ(boxes.Last().icon, platform::Icon::Error);
         EXPECT_EQ(boxes.Last().buttons, platform::Buttons::OK);
+        // The server stays closed with its old port; the serial line stays open.
         EXPECT_FALSE(form->ServerActive());
         EXPECT_EQ(form->ServerPort(), port);
         EXPECT_TRUE(form->ComPort1->Connected());
@@ -427,6 +441,25 @@ TEST_F(RelayServer, NonNumberInThePortDialog)
         Start();
         client = ConnectedClient(port);
         ASSERT_TRUE(client);
+    }
+}
+
+TEST_F(RelayServer, NoPortNumberInTheSettingsFile)
+{
+    for (const QString& stored : {QStringLiteral("70000"), QStringLiteral("0")}) {
+        SCOPED_TRACE(stored.toStdString());
+        form.reset();
+        QFile file(IniPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("[Server]\r\nPort=%1\r\n[COMPort]\r\nPort=%2\r\n").arg(stored, pty.First()).toUtf8());
+        file.close();
+        form = std::make_unique<portello::TForm1>(IniPath());
+        platform::MessageBoxRecorder boxes;
+        form->Serverstarten1->trigger();
+        ASSERT_EQ(boxes.Boxes().size(), 1);
+        EXPECT_EQ(boxes.Last().text, QStringLiteral("'%1' ist kein gültiger Port").arg(stored));
+        EXPECT_FALSE(form->ServerActive());
+        EXPECT_FALSE(form->ComPort1->Connected());
     }
 }
 
