@@ -100,7 +100,7 @@ StationData Values(const QCommandLineParser& p, const QDateTime& now)
     const station::StationTime stamp = StampOf(d.Clock);
     const bool alarmsOn = p.isSet(QStringLiteral("alarms-on"));
 
-    d.AlarmTime = station::TimeAlarm{6, 30, alarmsOn};
+    d.AlarmTime = station::TimeAlarm{.Minute = 30, .Hour = 6, .Enabled = alarmsOn}; // 06:30
 
     auto humidity = [&](station::HumiditySensor& h, const QString& name, int current) {
         h.Current = static_cast<quint8>(Whole(p, name, current));
