@@ -1,6 +1,7 @@
 #include "reports/aprsprop_dialog.h"
 
 #include "platform/locale.h"
+#include "reports/dialog_buttons.h"
 #include "platform/text_file.h"
 #include "reports/ordner_dialog.h"
 #include "reports/program_settings.h"
@@ -68,15 +69,7 @@ Taprsprop::Taprsprop(ProgramSettings& s, std::function<void()> writeAprsFile, QW
     Memo1->setReadOnly(true);
     (new QVBoxLayout(frameGroup))->addWidget(Memo1);
 
-    OKButton = new QPushButton("OK", this);
-    OKButton->setObjectName("OKButton");
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton("Abbrechen", this);
-    CancelButton->setObjectName("CancelButton");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
+    QHBoxLayout* buttons = OkCancelRow(this, "OKButton", OKButton, "CancelButton", CancelButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(nameGroup);
@@ -86,8 +79,6 @@ Taprsprop::Taprsprop(ProgramSettings& s, std::function<void()> writeAprsFile, QW
     layout->addWidget(frameGroup);
     layout->addLayout(buttons);
 
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button3, &QPushButton::clicked, this, &Taprsprop::Button3Click);
 }
 

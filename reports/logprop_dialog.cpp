@@ -1,6 +1,7 @@
 #include "reports/logprop_dialog.h"
 
 #include "platform/locale.h"
+#include "reports/dialog_buttons.h"
 #include "platform/timer.h"
 #include "reports/ordner_dialog.h"
 #include "reports/program_settings.h"
@@ -88,15 +89,7 @@ Tlogprop::Tlogprop(ProgramSettings& s, platform::TTimer& timer, QWidget* parent)
     generalLayout->addLayout(intervalRow);
     generalLayout->addWidget(CheckBox4);
 
-    OKButton = new QPushButton("OK", this);
-    OKButton->setObjectName("OKButton");
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton("Abbrechen", this);
-    CancelButton->setObjectName("CancelButton");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
+    QHBoxLayout* buttons = OkCancelRow(this, "OKButton", OKButton, "CancelButton", CancelButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(folderGroup);
@@ -104,8 +97,6 @@ Tlogprop::Tlogprop(ProgramSettings& s, platform::TTimer& timer, QWidget* parent)
     layout->addWidget(general);
     layout->addLayout(buttons);
 
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(CheckBox3, &QCheckBox::clicked, this, &Tlogprop::CheckBox3Click);
     connect(Button3, &QPushButton::clicked, this, &Tlogprop::Button3Click);
 }
