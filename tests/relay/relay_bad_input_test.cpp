@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -311,9 +310,11 @@ TEST_F(RelayBadInput, ClientsWaitingWhileTheRelayIsOutOfDescriptorsAreServedLate
     rlimit exhausted = old;
     exhausted.rlim_cur = rlim_t(lowestFree);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &exhausted), 0);
-    QSignalSpy failures(form->ServerSocket1, &QTcpServer::acceptError);
-    const bool failed = QTest::qWaitFor([&] { return failures.count() > 0; }, 10000);
+    int failures = 0;
+    const auto counting = QObject::connect(form->ServerSocket1, &QTcpServer::acceptError, [&failures] { ++failures; });
+    const bool failed = QTest::qWaitFor([&failures] { return failures > 0; }, 10000);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old), 0);
+    QObject::disconnect(counting);
     ASSERT_TRUE(failed);
 
     // Nobody leaves, so no restart comes to the rescue: the waiting clients are taken all the same.
