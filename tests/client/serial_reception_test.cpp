@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -245,6 +246,51 @@ TEST_F(Station, FalsePacketAt9FInside8FGroupFails)
     const QByteArray stream = Group(StationGroup::G8F, inner) + QByteArray(40, '\x01');
     const int at = stream.indexOf(char(0x9F));
     EXPECT_FALSE(station::PayloadChecksumOk(StationGroup::G9F, stream.mid(at + 1, 33)));
+}
+
+TEST_F(Station, MegabytesOfRandomBytesThenTheReadersResynchronise)
+{
+    // Several megabytes of noise in chunks of random size through the five readers, their
+    // handlers, the decoders and the window fill.
+    std::mt19937 rng(20021214);
+    for (int sent = 0; sent < 6 * 1024 * 1024;) {
+        QByteArray chunk(int(rng() % 2048) + 1, '\0');
+        for (char& b : chunk)
+            b = char(rng());
+        Receive(chunk);
+        sent += int(chunk.size());
+    }
+    for (const QString& r : Results())
+        EXPECT_TRUE(r == "OK!" || r == "Error!" || r.isEmpty()) << r.toStdString();
+
+    // Bytes without any start byte finish every open packet and leave the buffers empty.
+    Receive(QByteArray(2048, '\x01'));
+
+    StationData values{};
+    values.TempIn.Current = 215;
+    values.TempIn.Positive = true;
+    values.HumOut.Current = 65;
+    values.Baro.LocalMb = 1003;
+    values.Rain.Total = 417;
+    values.Wind.GustSpeed = 25;
+    QByteArray round;
+    for (StationGroup kind : station::AllStationGroups)
+        round += sim::BuildGroup(kind, values);
+    // No start byte may stand inside the round's data, or a false packet would take a real group.
+    for (qsizetype i = 0, start = 0; i < round.size(); ++i) {
+        if (i == start) {
+            start += station::GroupLength(*station::GroupFromStartByte(quint8(round[i])));
+            continue;
+        }
+        ASSERT_FALSE(station::GroupFromStartByte(quint8(round[i])).has_value()) << "byte " << i;
+    }
+    Receive(round);
+    EXPECT_EQ(Results(), QStringList({"OK!", "OK!", "OK!", "OK!", "OK!"}));
+    EXPECT_EQ(data.TempIn.Current, 215);
+    EXPECT_EQ(data.HumOut.Current, 65);
+    EXPECT_EQ(data.Baro.LocalMb, 1003);
+    EXPECT_EQ(data.Rain.Total, 417);
+    EXPECT_EQ(data.Wind.GustSpeed, 25);
 }
 
 TEST_F(Station, ChecksumGridShowsResultsOfGroupsReceivedWhileHidden)
