@@ -1,14 +1,27 @@
 #include "platform/timer.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace platform {
 
+namespace {
+// QTimer takes an int of milliseconds; longer intervals run as several slices.
+constexpr qint64 kSlice = std::numeric_limits<int>::max();
+}
+
 TTimer::TTimer(QObject* parent)
     : QObject(parent)
 {
-    timer_.setTimerType(Qt::CoarseTimer);
-    connect(&timer_, &QTimer::timeout, this, &TTimer::Timer);
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        if (remaining_ > 0) {
+            StartSlice();
+            return;
+        }
+        Restart();
+        emit Timer();
+    });
     Restart();
 }
 
@@ -27,11 +40,18 @@ void TTimer::SetInterval(quint32 msecs)
 void TTimer::Restart()
 {
     timer_.stop();
+    remaining_ = 0;
     if (!enabled_ || interval_ == 0)
         return;
-    // QTimer takes an int; longer intervals are clamped (about 24.8 days).
-    const quint32 limit = quint32(std::numeric_limits<int>::max());
-    timer_.start(int(interval_ > limit ? limit : interval_));
+    remaining_ = interval_;
+    StartSlice();
+}
+
+void TTimer::StartSlice()
+{
+    const qint64 slice = std::min(remaining_, kSlice);
+    remaining_ -= slice;
+    timer_.start(int(slice));
 }
 
 } // namespace platform

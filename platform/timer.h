@@ -26,8 +26,10 @@ signals:
 
 private:
     void Restart();
+    void StartSlice();
 
     QTimer timer_;
+    qint64 remaining_ = 0; // of the interval, after the running slice
     bool enabled_ = true;
     quint32 interval_ = 1000;
 };

@@ -32,3 +32,15 @@ TEST(TTimer, IntervalZeroWhileEnabledGivesNoEvents)
     t.SetInterval(1);
     EXPECT_TRUE(spy.wait(1000));
 }
+
+TEST(TTimer, FiresAgainAfterEachInterval)
+{
+    TTimer t;
+    QSignalSpy spy(&t, &TTimer::Timer);
+    t.SetInterval(5);
+    EXPECT_TRUE(spy.wait(1000));
+    EXPECT_TRUE(spy.wait(1000));
+    EXPECT_TRUE(t.Running());
+    t.SetEnabled(false);
+    EXPECT_FALSE(t.Running());
+}
