@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -14,7 +15,7 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-QByteArray TrimBlanks(const QByteArray& b)
+QByteArrayView TrimBlanks(QByteArrayView b)
 {
     qsizetype from = 0;
     qsizetype to = b.size();
@@ -22,7 +23,7 @@ QByteArray TrimBlanks(const QByteArray& b)
         ++from;
     while (to > from && IsBlank(b[to - 1]))
         --to;
-    return b.mid(from, to - from);
+    return b.sliced(from, to - from);
 }
 
 QString TrimBlanks(const QString& s)
@@ -36,9 +37,29 @@ QString TrimBlanks(const QString& s)
     return s.mid(from, to - from);
 }
 
-bool SameName(const QString& a, const QString& b)
+// Windows-1252 letters in lower case, for names compared without regard to case.
+uchar Lower(uchar c)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return uchar(c + 32);
+    switch (c) {
+    case 0x8A: return 0x9A; // Š
+    case 0x8C: return 0x9C; // Œ
+    case 0x8E: return 0x9E; // Ž
+    case 0x9F: return 0xFF; // Ÿ
+    default: return c;
+    }
+}
+
+// A name in the file against a name asked for, both in Windows-1252.
+bool SameName(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (Lower(uchar(a[i])) != Lower(uchar(b[i])))
+            return false;
+    return true;
 }
 
 // Line breaks inside a name or value would break the file's structure.
@@ -56,9 +77,10 @@ struct Line {
     qsizetype end = 0;     // end of its text, line end excluded
     qsizetype next = 0;    // first byte after its line end
     Kind kind = Other;
-    QString name;          // section or key name
-    QByteArray rawName;    // key name as it stands in the file
-    QString value;         // key value
+    QByteArrayView rawName;  // section or key name as it stands in the file
+    QByteArrayView rawValue; // key value as it stands in the file
+    QString Name() const { return FromAnsi(rawName.toByteArray()); }
+    QString Value() const { return FromAnsi(rawValue.toByteArray()); }
 };
 
 struct Document {
@@ -80,10 +102,10 @@ struct Document {
     bool EndsWithLineEnd() const { return bytes.endsWith('\n') || bytes.endsWith('\r'); }
 
     // Index of the header of the first section of that name, or -1.
-    int FindSection(const QString& section) const
+    int FindSection(QByteArrayView section) const
     {
         for (size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].kind == Line::Section && SameName(lines[i].name, section))
+            if (lines[i].kind == Line::Section && SameName(lines[i].rawName, section))
                 return int(i);
         return -1;
     }
@@ -97,11 +119,11 @@ struct Document {
         return int(i);
     }
 
-    int FindKey(int header, const QString& key) const
+    int FindKey(int header, QByteArrayView key) const
     {
         const int end = SectionEnd(header);
         for (int i = header + 1; i < end; ++i)
-            if (lines[size_t(i)].kind == Line::Key && SameName(lines[size_t(i)].name, key))
+            if (lines[size_t(i)].kind == Line::Key && SameName(lines[size_t(i)].rawName, key))
                 return i;
         return -1;
     }
@@ -126,23 +148,22 @@ Document Parse(const QByteArray& bytes)
             line.next = qMin(e + 1, bytes.size());
         pos = line.next;
 
-        const QByteArray text = TrimBlanks(bytes.mid(line.begin, line.end - line.begin));
+        const QByteArrayView text = TrimBlanks(QByteArrayView(std::as_const(doc.bytes)).sliced(line.begin, line.end - line.begin));
         if (text.startsWith('[')) {
             const qsizetype close = text.lastIndexOf(']');
             if (close > 0) {
                 line.kind = Line::Section;
-                line.name = TrimBlanks(FromAnsi(text.mid(1, close - 1)));
+                line.rawName = TrimBlanks(text.sliced(1, close - 1));
                 inSection = true;
             }
         } else if (inSection && !text.startsWith(';')) {
             const qsizetype eq = text.indexOf('=');
             if (eq > 0) {
-                const QByteArray rawName = TrimBlanks(text.left(eq));
+                const QByteArrayView rawName = TrimBlanks(text.first(eq));
                 if (!rawName.isEmpty()) {
                     line.kind = Line::Key;
                     line.rawName = rawName;
-                    line.name = FromAnsi(rawName);
-                    line.value = FromAnsi(TrimBlanks(text.mid(eq + 1)));
+                    line.rawValue = TrimBlanks(text.sliced(eq + 1));
                 }
             }
         }
@@ -245,9 +266,9 @@ TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName) {}
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
 {
     const Document doc = Load(m_fileName);
-    const int header = doc.FindSection(section);
-    const int line = header < 0 ? -1 : doc.FindKey(header, key);
-    const QString value = line < 0 ? defaultValue : doc.lines[size_t(line)].value;
+    const int header = doc.FindSection(ToAnsi(section));
+    const int line = header < 0 ? -1 : doc.FindKey(header, ToAnsi(key));
+    const QString value = line < 0 ? defaultValue : doc.lines[size_t(line)].Value();
     return value.left(MaxValueLength);
 }
 
@@ -270,7 +291,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     const Document doc = Load(m_fileName);
     const QByteArray eol = doc.LineEnd();
 
-    const int header = doc.FindSection(sectionName);
+    const int header = doc.FindSection(ToAnsi(sectionName));
     if (header < 0) {
         QByteArray tail;
         if (!doc.bytes.isEmpty() && !doc.EndsWithLineEnd())
@@ -280,10 +301,12 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
         return;
     }
 
-    const int found = doc.FindKey(header, keyName);
+    const int found = doc.FindKey(header, ToAnsi(keyName));
     if (found >= 0) {
         const Line& line = doc.lines[size_t(found)];
-        QByteArray replacement = line.rawName + '=' + encodedValue;
+        if (line.rawValue == encodedValue)
+            return; // the file holds this value already
+        QByteArray replacement = line.rawName.toByteArray() + '=' + encodedValue;
         replacement += doc.bytes.mid(line.end, line.next - line.end); // its own line end
         Store(m_fileName, Splice(doc, found, found + 1, replacement));
         return;
@@ -321,21 +344,21 @@ bool TIniFile::SectionExists(const QString& section) const
 bool TIniFile::ValueExists(const QString& section, const QString& key) const
 {
     const Document doc = Load(m_fileName);
-    const int header = doc.FindSection(section);
-    return header >= 0 && doc.FindKey(header, key) >= 0;
+    const int header = doc.FindSection(ToAnsi(section));
+    return header >= 0 && doc.FindKey(header, ToAnsi(key)) >= 0;
 }
 
 QStringList TIniFile::ReadSection(const QString& section) const
 {
     const Document doc = Load(m_fileName);
     QStringList keys;
-    const int header = doc.FindSection(section);
+    const int header = doc.FindSection(ToAnsi(section));
     if (header < 0)
         return keys;
     const int end = doc.SectionEnd(header);
     for (int i = header + 1; i < end; ++i)
         if (doc.lines[size_t(i)].kind == Line::Key)
-            keys.append(doc.lines[size_t(i)].name);
+            keys.append(doc.lines[size_t(i)].Name());
     return keys;
 }
 
@@ -343,7 +366,7 @@ QStringList TIniFile::ReadSectionValues(const QString& section) const
 {
     const Document doc = Load(m_fileName);
     QStringList result;
-    const int header = doc.FindSection(section);
+    const int header = doc.FindSection(ToAnsi(section));
     if (header < 0)
         return result;
     const int end = doc.SectionEnd(header);
@@ -352,8 +375,8 @@ QStringList TIniFile::ReadSectionValues(const QString& section) const
         if (line.kind != Line::Key)
             continue;
         // A repeated key shows the value of its first line, as a lookup by name does.
-        const int first = doc.FindKey(header, line.name);
-        result.append(line.name + u'=' + doc.lines[size_t(first)].value.left(MaxValueLength));
+        const int first = doc.FindKey(header, line.rawName);
+        result.append(line.Name() + u'=' + doc.lines[size_t(first)].Value().left(MaxValueLength));
     }
     return result;
 }
@@ -364,7 +387,7 @@ QStringList TIniFile::ReadSections() const
     QStringList names;
     for (const Line& line : doc.lines)
         if (line.kind == Line::Section)
-            names.append(line.name);
+            names.append(line.Name());
     return names;
 }
 
@@ -372,14 +395,15 @@ void TIniFile::EraseSection(const QString& section)
 {
     const QString sectionName = TrimBlanks(OneLine(section));
     const Document doc = Load(m_fileName);
-    if (doc.FindSection(sectionName) < 0)
+    const QByteArray encodedSection = ToAnsi(sectionName);
+    if (doc.FindSection(encodedSection) < 0)
         return;
     QByteArray out;
     out.reserve(doc.bytes.size());
     bool skipping = false;
     for (const Line& line : doc.lines) {
         if (line.kind == Line::Section)
-            skipping = SameName(line.name, sectionName);
+            skipping = SameName(line.rawName, encodedSection);
         if (!skipping)
             out.append(doc.bytes.constData() + line.begin, line.next - line.begin);
     }
@@ -391,15 +415,16 @@ void TIniFile::DeleteKey(const QString& section, const QString& key)
     const QString sectionName = TrimBlanks(OneLine(section));
     const QString keyName = TrimBlanks(OneLine(key));
     const Document doc = Load(m_fileName);
-    const int header = doc.FindSection(sectionName);
-    if (header < 0 || doc.FindKey(header, keyName) < 0)
+    const QByteArray encodedKey = ToAnsi(keyName);
+    const int header = doc.FindSection(ToAnsi(sectionName));
+    if (header < 0 || doc.FindKey(header, encodedKey) < 0)
         return;
     const int end = doc.SectionEnd(header);
     QByteArray out;
     out.reserve(doc.bytes.size());
     for (int i = 0; i < int(doc.lines.size()); ++i) {
         const Line& line = doc.lines[size_t(i)];
-        const bool drop = i > header && i < end && line.kind == Line::Key && SameName(line.name, keyName);
+        const bool drop = i > header && i < end && line.kind == Line::Key && SameName(line.rawName, encodedKey);
         if (!drop)
             out.append(doc.bytes.constData() + line.begin, line.next - line.begin);
     }

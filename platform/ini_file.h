@@ -17,7 +17,8 @@ namespace platform {
 // line breaks inside a written name or value become blanks.
 //
 // A write builds the whole new file beside the old one and renames it over the old one, so the
-// old file stays whole when the write fails; the failure throws EIniFileException.
+// old file stays whole when the write fails; the failure throws EIniFileException. Writing the
+// value a key already holds leaves the file as it is.
 class TIniFile {
 public:
     explicit TIniFile(const QString& fileName);

@@ -78,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"key_case", "[ASYNOP]\r\nASYNOPvor=Text\r\n", "ASYNOP", "ASYNOPVor", "Text"},
         ReadCase{"umlaut_key_1252", "[P]\r\nEmpf\xe4nger=DB0XYZ\r\n", "P", "Empfänger", "DB0XYZ"},
         ReadCase{"umlaut_key_any_case", "[P]\r\nEMPF\xc4NGER=x\r\n", "P", "empfänger", "x"},
+        ReadCase{"cp1252_letters_any_case", "[\xc4RGER]\r\n\x8aKODA\x9f=x\r\n", "ärger", "škodaÿ", "x"},
+        ReadCase{"no_case_pair_for_times_sign", "[A]\r\n\xd7=x\r\n", "A", "÷", "<default>"},
         ReadCase{"umlaut_value", "[P]\r\nk=Gr\xfc\xdf" "e \x80\r\n", "P", "k", "Grüße €"},
         ReadCase{"quotes_are_kept", "[P]\r\nVOR=\"a b\",c\r\n", "P", "VOR", "\"a b\",c"},
         ReadCase{"single_quoted_value_kept", "[P]\r\nk=\"x y\"\r\n", "P", "k", "\"x y\""},
@@ -334,6 +336,24 @@ TEST_F(IniFileTest, WriteIntoMissingFolderThrows)
         FAIL() << "no exception";
     } catch (const platform::EIniFileException& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("In %1 kann nicht geschrieben werden").arg(path));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(IniFileTest, WritingTheValueAlreadyThereLeavesTheFileAlone)
+{
+    const QByteArray before = "[A]\r\n  k = v \r\nn=0x10\r\n";
+    WriteBytes(Path(), before);
+    ReadOnlyFolder readOnly(dir.path());
+    TIniFile ini(Path());
+    EXPECT_NO_THROW(ini.WriteString("a", "K", "v"));
+    EXPECT_NO_THROW(ini.WriteString("A", "n", "0x10"));
+    EXPECT_EQ(ReadBytes(Path()), before);
+    if (readOnly.Refuses()) {
+        EXPECT_THROW(ini.WriteInteger("A", "n", 16), platform::EIniFileException) << "same number, other text";
     }
 }
 
