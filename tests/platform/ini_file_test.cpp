@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 using platform::TIniFile;
@@ -355,6 +357,44 @@ TEST_F(IniFileTest, WritingTheValueAlreadyThereLeavesTheFileAlone)
     if (readOnly.Refuses()) {
         EXPECT_THROW(ini.WriteInteger("A", "n", 16), platform::EIniFileException) << "same number, other text";
     }
+}
+
+} // namespace
+
+namespace {
+
+// Whether writing a key into the file throws, run as an ordinary user (root may write anything).
+bool WriteThrowsAsUser(const QString& path)
+{
+    const auto attempt = [&] {
+        try {
+            TIniFile(path).WriteString("Alles", "Comport", "COM9");
+        } catch (const platform::EIniFileException&) {
+            return true;
+        }
+        return false;
+    };
+    if (::geteuid() != 0)
+        return attempt();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        ::_exit(attempt() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(IniFileTest, ReadOnlyFileIsNotReplaced)
+{
+    const QByteArray before = "[Alles]\r\nComport=COM1\r\n";
+    WriteBytes(Path(), before);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(Path()).constData(), 0444), 0);
+    EXPECT_TRUE(WriteThrowsAsUser(Path()));
+    EXPECT_EQ(ReadBytes(Path()), before);
 }
 
 } // namespace
