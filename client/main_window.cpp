@@ -570,6 +570,13 @@ void TForm1::CreateMenu()
         action->setShortcut(key);
         action->setCheckable(checkMark);
         in->menu()->addAction(action);
+        // A checkable item toggles itself when chosen; undo that first, so that its mark
+        // changes only where its command changes it, also while it has no command.
+        if (checkMark)
+            QObject::connect(action, &QAction::triggered, action, [action] {
+                QSignalBlocker block(action);
+                action->setChecked(!action->isChecked());
+            });
         return action;
     };
     auto separator = [](QAction* in, const char* name) {
@@ -668,14 +675,7 @@ void TForm1::CreateMenu()
 
 void TForm1::OnClick(QAction* item, std::function<void()> command)
 {
-    connect(item, &QAction::triggered, this, [item, command = std::move(command)] {
-        // A checkable item has toggled itself already; its command decides the mark.
-        if (item->isCheckable()) {
-            QSignalBlocker block(item);
-            item->setChecked(!item->isChecked());
-        }
-        platform::Guard(command);
-    });
+    connect(item, &QAction::triggered, this, [command = std::move(command)] { platform::Guard(command); });
 }
 
 QGroupBox* TForm1::ValueBox(int number) const

@@ -192,8 +192,8 @@ public:
     // Opens PopupMenu1 for what lies at `clicked` (a value box if `clicked` is inside one).
     void PopupFor(QWidget* clicked, const QPoint& globalPos);
 
-    // Connects a menu item to its command: the command runs inside the error guard, and a
-    // check mark changes only where the command changes it.
+    // Connects a menu item to its command, which runs inside the error guard. (The menu's
+    // checkable items never toggle their own mark: only their commands change it.)
     void OnClick(QAction* item, std::function<void()> command);
 
     // ---- Event handlers ---------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -410,6 +411,29 @@ TEST_F(MainWindowTest, ItemsWithoutCommandChangeNothing)
     }
     EXPECT_EQ(form->windowTitle(), "Ventolux - Inactive");
     EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(MainWindowTest, CheckMarksOfViewItemsFollowOnlyTheirWindows)
+{
+    // None of the view windows exists here: choosing an item, by key or by menu, sets no mark.
+    struct Case {
+        QAction* item;
+        int key;  // 0: chosen from the menu
+    };
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    const Case cases[] = {{form->Alarme1, 0}, {form->Windrose1, Qt::Key_F3}, {form->Windrose1, 0},
+                          {form->Quecksilber1, Qt::Key_F4}, {form->Quecksilber1, 0}, {form->N5xWind1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item->objectName().toStdString() + (c.key ? " by key" : " from the menu"));
+        QSignalSpy triggered(c.item, &QAction::triggered);
+        if (c.key)
+            QTest::keyClick(form.get(), Qt::Key(c.key));
+        else
+            c.item->trigger();
+        EXPECT_EQ(triggered.size(), 1);
+        EXPECT_FALSE(c.item->isChecked());
+    }
 }
 
 TEST_F(MainWindowTest, ResizeSplitsTheClientWidthInThirds)
