@@ -20,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -631,6 +633,67 @@ TEST_F(Activation, KeysTypedIntoTheRawInputViewGoOutOnThePort)
     // No local echo: the view shows only what came in.
     EXPECT_FALSE(input->ComTerminal1->Text().contains("ab"));
     ::close(far);
+}
+
+TEST_F(Activation, RelayModeOpensTheConnectionInsteadOfThePortAndSaysGoodbyeAtClose)
+{
+    platform::MessageBoxRecorder boxes;
+    QTcpServer relay;
+    ASSERT_TRUE(relay.listen(QHostAddress::LocalHost));
+    settings.ClientActive = true;
+    form->ClientSocket1->SetAddress("127.0.0.1");
+    form->ClientSocket1->SetPort(relay.serverPort());
+    auto accept = [&]() -> QTcpSocket* {
+        if (!WaitUntil([&] { return relay.hasPendingConnections(); }))
+            return nullptr;
+        return relay.nextPendingConnection();
+    };
+
+    PressF2();
+    EXPECT_TRUE(Active());
+    EXPECT_FALSE(form->ComPort1->Connected());
+    QTcpSocket* first = accept();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return form->ClientSocket1->Active(); }));
+
+    // Switch-off closes the connection; nothing is sent on that way.
+    PressF2();
+    EXPECT_TRUE(Inactive());
+    EXPECT_EQ(form->ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_TRUE(WaitUntil([&] { return first->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(first->readAll(), "");
+
+    // Closing the window while connected sends the 11 bytes "-Disconnect".
+    PressF2();
+    QTcpSocket* second = accept();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return form->ClientSocket1->Active(); }));
+    form->close();
+    QByteArray got;
+    EXPECT_TRUE(WaitUntil([&] {
+        got += second->readAll();
+        return got.size() >= 11;
+    }));
+    EXPECT_EQ(got, "-Disconnect");
+    EXPECT_FALSE(form->ComPort1->Connected());
+    EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(Activation, ClosingInactiveSendsNothingAndLeavesTheClosedPortAlone)
+{
+    platform::MessageBoxRecorder boxes;
+    QTcpServer relay;
+    ASSERT_TRUE(relay.listen(QHostAddress::LocalHost));
+    form->ClientSocket1->SetAddress("127.0.0.1");
+    form->ClientSocket1->SetPort(relay.serverPort());
+    QSignalSpy closed(form.get(), &TForm1::Closed);
+    form->close();
+    EXPECT_EQ(closed.size(), 1);
+    EXPECT_FALSE(form->ComPort1->Connected());
+    EXPECT_EQ(form->ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(relay.hasPendingConnections());
+    EXPECT_TRUE(boxes.Empty());
 }
 
 TEST_F(Activation, BeendenClosesTheWindowAndThePort)
