@@ -44,6 +44,11 @@ int main(int argc, char** argv)
     debugComportInput = input.get();
     auto log = std::make_unique<Tlogprop>(TheProgramSettings(), *form->logtimer, form.get());
     logprop = log.get();
+    // The name prompt comes just before the profile dialog, which keeps a reference to it.
+    auto nameDlg = std::make_unique<TPasswordDlg>();
+    PasswordDlg = nameDlg.get();
+    auto profileDlg = std::make_unique<Tmailprop>(TheProfileTable(), *PasswordDlg, form.get());
+    mailprop = profileDlg.get();
     auto folders = std::make_unique<Tordner>();
     ordner = folders.get();
     auto rose = std::make_unique<TWindrose>(form.get(), station::TheStationData());
@@ -53,10 +58,6 @@ int main(int argc, char** argv)
     wingtprop = wingt.get();
     auto wind = std::make_unique<Twindx5>(form.get());
     windx5 = wind.get();
-    auto nameDlg = std::make_unique<TPasswordDlg>();
-    PasswordDlg = nameDlg.get();
-    auto profileDlg = std::make_unique<Tmailprop>(TheProfileTable(), *PasswordDlg, form.get());
-    mailprop = profileDlg.get();
 
     form->show();
     const int result = app.exec();
