@@ -114,6 +114,24 @@ TEST_F(ReportCommands, FirstCompleteDataSetWritesTheChosenReportFiles)
     EXPECT_TRUE(boxes.Empty());
 }
 
+TEST_F(ReportCommands, ImportAndReadTogetherWriteTheReadFileTwice)
+{
+    // Profile 1 is marked like the WinGT import: the import loop writes the Read file, and the
+    // Read step writes it again. A Read folder that does not exist shows each of the two writes.
+    settings.WinGTRead = folder + "kein-ordner/";
+    settings.autoImport = true;
+    settings.autoRead = true;
+    form->GroupReceived.fill(true);
+    form->FirstDataSetPending = true;
+    form->FirstCompleteDataSet();
+    ASSERT_EQ(boxes.Boxes().size(), 2);
+    for (const auto& box : boxes.Boxes()) {
+        EXPECT_EQ(box.caption, "Read");
+        EXPECT_EQ(box.text, "Fehler beim Erstellen der Read-Datei");
+    }
+    EXPECT_EQ(Files(), QStringList{"DB0ABC.txt"});
+}
+
 TEST_F(ReportCommands, WithoutAllGroupsNothingIsWritten)
 {
     form->GroupReceived = {true, true, true, false, true};
