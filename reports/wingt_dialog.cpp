@@ -230,8 +230,11 @@ bool Twingtprop::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         // Only digits and Backspace are typed; keys without a character (arrows, Delete,
-        // Enter for the default button) keep their work.
+        // Enter for the default button) keep their work. A paste from the keyboard is a typed
+        // character too and is discarded.
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste))
+            return true;
         const QString text = key->text();
         if (!text.isEmpty() && text.front().isPrint() && !(text.front() >= u'0' && text.front() <= u'9'))
             return true;

@@ -11,8 +11,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -198,6 +200,12 @@ TEST_F(WinGTDialogTest, TimeEditsTakeDigitsAndBackspaceOnly)
         QTest::keyClick(edit, Qt::Key_Backspace);
         EXPECT_EQ(edit->text(), "0730");
         edit->clear();
+
+        // Ctrl+V arrives as the control character 0x16 and is discarded like any other.
+        QApplication::clipboard()->setText("ab:1");
+        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)));
+        QApplication::sendEvent(edit, &paste);
+        EXPECT_TRUE(edit->text().isEmpty()) << page.name;
     }
 }
 
