@@ -323,6 +323,28 @@ TEST_F(WinGTDialogTest, CancelChangesNothing)
     EXPECT_EQ(dialog.Label4->text(), before.WinGTImport);
 }
 
+TEST_F(WinGTDialogTest, TheNextShowingShowsTheStoredOptionsWhateverTheLastCancelLeft)
+{
+    settings.ImportManuell = false;
+    settings.ReadManuell = true;
+    settings.ReadMinute = false;
+    RunWith([&] {
+        dialog.CheckBox1->click();
+        dialog.CheckBox2->click();
+        dialog.CheckBox3->click();
+        EXPECT_TRUE(dialog.CheckBox1->isChecked());
+        EXPECT_FALSE(dialog.CheckBox2->isChecked());
+        EXPECT_TRUE(dialog.CheckBox3->isChecked());
+        dialog.Button4->click();
+    });
+    RunWith([&] {
+        EXPECT_FALSE(dialog.CheckBox1->isChecked());
+        EXPECT_TRUE(dialog.CheckBox2->isChecked());
+        EXPECT_FALSE(dialog.CheckBox3->isChecked());
+        dialog.Button4->click();
+    });
+}
+
 TEST_F(WinGTDialogTest, OkStoresEverythingAndTheSchedulesAtOnce)
 {
     settings.ImportManuell = true;
