@@ -91,11 +91,9 @@ TAlgprop::TAlgprop(ProgramSettings& settings, QWidget* parent)
 
     Button1 = new QPushButton("OK", this);
     Button1->setObjectName("Button1");
-    Button1->setAutoDefault(false);
     Button1->setDefault(true);
     Button2 = new QPushButton("Abbrechen", this);
     Button2->setObjectName("Button2");
-    Button2->setAutoDefault(false);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 

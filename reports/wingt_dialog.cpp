@@ -51,7 +51,6 @@ QPushButton* Button(const QString& name, const QString& caption, QWidget* parent
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    button->setAutoDefault(false);
     return button;
 }
 

@@ -139,6 +139,19 @@ TEST_F(AlgpropTest, OkStoresEveryControl)
     EXPECT_TRUE(settings.regnBeheizt);
 }
 
+TEST_F(AlgpropTest, EnterOnAFocusedAbbrechenCancels)
+{
+    RunWith([&] {
+        dialog.CheckBox5->click();
+        dialog.Button2->setFocus();
+        QTest::keyClick(dialog.Button2, Qt::Key_Return);
+        if (dialog.isVisible())
+            dialog.Button2->click();
+    });
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(settings.EOFKennung);
+}
+
 TEST_F(AlgpropTest, CancelChangesNothing)
 {
     const ProgramSettings before = settings;

@@ -146,8 +146,8 @@ TEST_F(WinGTDialogTest, EnterInTheTimeEditAddsTheTimeInOrder)
         EXPECT_TRUE(edit->hasFocus()) << page.name;
         EXPECT_TRUE(boxes.Empty());
 
-        // Leaving the edit gives Enter back to "OK".
-        dialog.Button4->setFocus();
+        // Leaving the edit gives Enter back to "OK" (a focused button takes Enter for itself).
+        (dialog.*page.list)->setFocus();
         EXPECT_TRUE(dialog.Button3->isDefault()) << page.name;
         EXPECT_FALSE((dialog.*page.add)->isDefault()) << page.name;
         dialog.hide();
@@ -207,6 +207,24 @@ TEST_F(WinGTDialogTest, TimeEditsTakeDigitsAndBackspaceOnly)
         QApplication::sendEvent(edit, &paste);
         EXPECT_TRUE(edit->text().isEmpty()) << page.name;
     }
+}
+
+TEST_F(WinGTDialogTest, EnterOnAFocusedButtonPressesThatButton)
+{
+    RunWith([&] {
+        dialog.PageControl1->setCurrentIndex(1);
+        dialog.ListBox2->setCurrentRow(0);
+        dialog.Button8->setFocus();
+        QTest::keyClick(dialog.Button8, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(ListEntries(*dialog.ListBox2), QStringList({"18:45"}));
+        dialog.Button4->setFocus();
+        QTest::keyClick(dialog.Button4, Qt::Key_Return);
+        if (dialog.isVisible())
+            dialog.Button4->click();
+    });
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(Schedule("Read"), QStringList({"08:15", "18:45"}));
 }
 
 TEST_F(WinGTDialogTest, TheSameTimeTwiceGivesTwoEntries)
