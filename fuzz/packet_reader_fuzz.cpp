@@ -19,6 +19,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 using station::StationData;
@@ -108,10 +110,18 @@ StationData GroupFields(StationGroup kind, const StationData& a)
     return out;
 }
 
+// Decodes from a buffer of exactly the payload's size, so that a read past its end is caught.
+void DecodeExact(StationGroup kind, const QByteArray& payload, StationData& data)
+{
+    const std::unique_ptr<char[]> bytes(new char[size_t(payload.size())]);
+    std::memcpy(bytes.get(), payload.constData(), size_t(payload.size()));
+    station::DecodeGroup(kind, QByteArray::fromRawData(bytes.get(), payload.size()), data);
+}
+
 StationData Decoded(StationGroup kind, const QByteArray& payload)
 {
     StationData d;
-    station::DecodeGroup(kind, payload, d);
+    DecodeExact(kind, payload, d);
     return d;
 }
 
@@ -209,7 +219,7 @@ void CheckDecode(StationGroup kind, const QByteArray& payload, StationData& data
     FUZZ_CHECK(payload.size() == station::PayloadLength(kind));
 
     const StationData before = data;
-    station::DecodeGroup(kind, payload, data);
+    DecodeExact(kind, payload, data);
 
     // Only the group's own fields change.
     StationData rest = data;

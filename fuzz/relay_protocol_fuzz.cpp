@@ -90,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (pos + 2 <= size) {
         const uint8_t header = data[pos];
         const size_t length = std::min<size_t>(data[pos + 1], size - pos - 2);
-        const QByteArray bytes(reinterpret_cast<const char*>(data + pos + 2), qsizetype(length));
+        // A view of the input itself: a read past the message's end is caught.
+        const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data + pos + 2),
+                                                         qsizetype(length));
         pos += 2 + length;
         if (header & 1)
             CheckAnswer(stores, bytes);
