@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 using platform::TComDataPacket;
@@ -190,3 +191,75 @@ TEST(PacketReader, DeliversTheGroupPayload)
 }
 
 }  // namespace
+
+namespace {
+
+int GroupChecksumOf(const QByteArray& bytes)
+{
+    int sum = 0;
+    for (char c : bytes)
+        sum += quint8(c);
+    return sum & 0xFF;
+}
+
+// Packets of one reader for a stream handed over in the given chunk lengths.
+std::vector<QByteArray> PacketsOf(int start, int size, const QByteArray& stream, const std::vector<int>& cuts)
+{
+    TComDataPacket reader;
+    reader.SetStartString(Bytes({start}));
+    reader.SetSize(size);
+    std::vector<QByteArray> chunks;
+    int at = 0;
+    for (int length : cuts) {
+        chunks.push_back(stream.mid(at, length));
+        at += length;
+    }
+    chunks.push_back(stream.mid(at));
+    return FeedAll(reader, chunks);
+}
+
+}  // namespace
+
+// However the line cuts the stream into chunks, every reader gives the same packets: groups of
+// every kind, start bytes inside data and checksums, noise, and a stretch of more than 1024
+// bytes without a start byte.
+TEST(PacketReader, AnyChunkingGivesTheSamePackets)
+{
+    std::mt19937 rng(14122002);
+    const int starts[] = {0x8F, 0x9F, 0xAF, 0xBF, 0xCF};
+    const int sizes[] = {35, 34, 31, 14, 27};
+    QByteArray stream;
+    for (int round = 0; round < 12; ++round) {
+        for (int k = 0; k < 5; ++k) {
+            QByteArray g(1, char(starts[k]));
+            for (int i = 1; i < sizes[k] - 1; ++i)
+                g.append(char(rng() % 7 == 0 ? starts[rng() % 5] : rng() & 0xFF));
+            g.append(char(GroupChecksumOf(g)));
+            stream += g;
+            if (rng() % 3 == 0)
+                stream += QByteArray(int(rng() % 9), char(rng() & 0x7F));
+        }
+        if (round == 5)
+            stream += Repeat(0x11, 1500);
+    }
+
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(testing::Message() << std::hex << starts[k]);
+        const std::vector<QByteArray> whole = PacketsOf(starts[k], sizes[k], stream, {});
+        ASSERT_GE(whole.size(), 6u);
+
+        EXPECT_EQ(PacketsOf(starts[k], sizes[k], stream, std::vector<int>(stream.size(), 1)), whole)
+            << "byte by byte";
+        for (int cut = 1; cut < stream.size(); cut += 7)
+            EXPECT_EQ(PacketsOf(starts[k], sizes[k], stream, {cut}), whole) << "cut at " << cut;
+        for (int trial = 0; trial < 50; ++trial) {
+            std::vector<int> cuts;
+            for (int n = 0; n < stream.size();) {
+                const int length = int(rng() % 1200);
+                cuts.push_back(length);
+                n += length;
+            }
+            EXPECT_EQ(PacketsOf(starts[k], sizes[k], stream, cuts), whole) << "trial " << trial;
+        }
+    }
+}
