@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -502,4 +503,23 @@ TEST_F(RelayServer, SerialPortThatCannotBeOpened)
     ASSERT_TRUE(client);
     for (StationGroup kind : station::AllStationGroups)
         EXPECT_EQ(client->Ask(Request(kind), station::GroupLength(kind)), relaytest::MakeGroup(kind, 11));
+}
+
+// The keys of the two menu items start and stop the relay in the window, as the user presses them.
+TEST_F(RelayServer, KeysF2AndF3StartAndStop)
+{
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    form->activateWindow();
+    platform::MessageBoxRecorder boxes;
+    QTest::keyClick(form.get(), Qt::Key_F2);
+    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
+    EXPECT_TRUE(form->ServerActive());
+    EXPECT_TRUE(form->ComPort1->Connected());
+    EXPECT_TRUE(relaytest::CanConnect(port));
+
+    QTest::keyClick(form.get(), Qt::Key_F3);
+    EXPECT_FALSE(form->ServerActive());
+    EXPECT_FALSE(form->ComPort1->Connected());
+    EXPECT_TRUE(boxes.Empty());
 }
