@@ -65,11 +65,15 @@ TEST_F(OrdnerTest, TheVolumesStandForTheDrives)
     for (int i = 0; i < ordner.DriveComboBox1->count(); ++i)
         roots << ordner.DriveComboBox1->itemText(i);
     EXPECT_TRUE(roots.contains("/"));
-    EXPECT_TRUE(roots.contains(QStorageInfo(folder).rootPath()));
+    // Where the mount table does not know the folder's volume (a chroot), "/" holds it.
+    QString volume = QStorageInfo(folder).rootPath();
+    if (volume.isEmpty())
+        volume = "/";
+    EXPECT_TRUE(roots.contains(volume));
 
     // The volume that holds the folder is chosen; choosing a volume goes to its root.
     ordner.SetDirectory(folder + "/Daten");
-    EXPECT_EQ(ordner.DriveComboBox1->currentText(), QStorageInfo(folder).rootPath());
+    EXPECT_EQ(ordner.DriveComboBox1->currentText(), volume);
     ordner.DriveComboBox1->setCurrentIndex(roots.indexOf("/"));
     ordner.DriveComboBox1Change();
     EXPECT_EQ(ordner.Directory(), "/");
