@@ -49,8 +49,7 @@ constexpr int kRowCount = int(sizeof kRows / sizeof kRows[0]);
 } // namespace
 
 Talarmfrm::Talarmfrm(QWidget* mainWindow)
-    : QWidget(nullptr, Qt::Tool)
-    , mainWindow_(mainWindow)
+    : TAuxWindow(mainWindow, Qt::Tool)
 {
     setObjectName("alarmfrm");
     setWindowTitle("Alarme");
@@ -89,32 +88,13 @@ void Talarmfrm::FormResize()
 
 void Talarmfrm::FormClose()
 {
-    if (QAction* item = MainMenuItem(mainWindow_, "Alarme1"))
-        item->setChecked(false);
-}
-
-void Talarmfrm::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (event->spontaneous())
-        return;
-    if (!placed_) {
-        placed_ = true;
-        CentreOn(this, mainWindow_);
-    }
-    FormShow();
+    UncheckMenuItem("Alarme1");
 }
 
 void Talarmfrm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     FormResize();
-}
-
-void Talarmfrm::closeEvent(QCloseEvent* event)
-{
-    FormClose();
-    event->accept();
 }
 
 bool Talarmfrm::eventFilter(QObject* watched, QEvent* event)

@@ -3,13 +3,15 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "client/aux_window.h"
+
 namespace ventolux {
 
 class TStringGrid;
 
 // The alarm list: the station's time alarm and its alarm limits, each with the caption of the
 // main window's label of that alarm, taken when the window is shown.
-class Talarmfrm : public QWidget
+class Talarmfrm : public TAuxWindow
 {
     Q_OBJECT
 public:
@@ -19,19 +21,13 @@ public:
 
     TStringGrid* StringGrid1;
 
-    void FormShow();
+    void FormShow() override;
     void FormResize();
-    void FormClose();
+    void FormClose() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QPointer<QWidget> mainWindow_;
-    bool placed_ = false;
 };
 
 // The one instance, created hidden at program start.

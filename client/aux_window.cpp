@@ -1,6 +1,10 @@
 #include "client/aux_window.h"
 
+#include "platform/error_guard.h"
+
 #include <QAction>
+#include <QCloseEvent>
+#include <QShowEvent>
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
@@ -31,6 +35,36 @@ void CentreOn(QWidget* window, QWidget* mainWindow)
 QAction* MainMenuItem(QWidget* mainWindow, const QString& name)
 {
     return mainWindow ? mainWindow->findChild<QAction*>(name) : nullptr;
+}
+
+TAuxWindow::TAuxWindow(QWidget* mainWindow, Qt::WindowFlags flags)
+    : QWidget(nullptr, flags)
+    , mainWindow_(mainWindow)
+{
+}
+
+void TAuxWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (!placed_) {
+        placed_ = true;
+        CentreOn(this, mainWindow_);
+    }
+    platform::Guard([this] { FormShow(); });
+}
+
+void TAuxWindow::closeEvent(QCloseEvent* event)
+{
+    platform::Guard([this] { FormClose(); });
+    event->accept();
+}
+
+void TAuxWindow::UncheckMenuItem(const QString& name) const
+{
+    if (QAction* item = MainMenuItem(mainWindow_, name))
+        item->setChecked(false);
 }
 
 } // namespace ventolux

@@ -13,7 +13,7 @@ namespace ventolux {
 
 Tchksums* chksums = nullptr;
 
-Tchksums::Tchksums(QWidget* mainWindow) : QWidget(nullptr, Qt::Tool), mainWindow_(mainWindow)
+Tchksums::Tchksums(QWidget* mainWindow) : TAuxWindow(mainWindow, Qt::Tool)
 {
     setObjectName(QStringLiteral("chksums"));
     setWindowTitle(QStringLiteral("CheckSums"));
@@ -50,33 +50,13 @@ void Tchksums::FormResize()
 
 void Tchksums::FormClose()
 {
-    QAction* item = MainMenuItem(mainWindow_, QStringLiteral("ShowAllWeatherChkSums1"));
-    if (item && item->isChecked())
-        item->setChecked(false);
-}
-
-void Tchksums::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (event->spontaneous())
-        return;
-    if (!placed_) {
-        placed_ = true;
-        CentreOn(this, mainWindow_);
-    }
-    platform::Guard([this] { FormShow(); });
+    UncheckMenuItem(QStringLiteral("ShowAllWeatherChkSums1"));
 }
 
 void Tchksums::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     platform::Guard([this] { FormResize(); });
-}
-
-void Tchksums::closeEvent(QCloseEvent* event)
-{
-    platform::Guard([this] { FormClose(); });
-    event->accept();
 }
 
 } // namespace ventolux

@@ -3,12 +3,14 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "client/aux_window.h"
+
 namespace ventolux {
 
 class TStringGrid;
 
 // The checksum grid: one row per group kind with the result of its latest group.
-class Tchksums : public QWidget
+class Tchksums : public TAuxWindow
 {
     Q_OBJECT
 public:
@@ -17,18 +19,12 @@ public:
 
     TStringGrid* StringGrid1;
 
-    void FormShow();
+    void FormShow() override;
     void FormResize();
-    void FormClose();
+    void FormClose() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    QPointer<QWidget> mainWindow_;
-    bool placed_ = false;
 };
 
 // The one instance, created hidden at program start.

@@ -15,7 +15,7 @@ namespace ventolux {
 TdebugComportInput* debugComportInput = nullptr;
 
 TdebugComportInput::TdebugComportInput(QWidget* mainWindow, platform::TComPort* port)
-    : QWidget(nullptr, Qt::Tool), mainWindow_(mainWindow), port_(port)
+    : TAuxWindow(mainWindow, Qt::Tool), port_(port)
 {
     setObjectName(QStringLiteral("debugComportInput"));
     setWindowTitle(QStringLiteral("Comport Input"));
@@ -44,18 +44,6 @@ TdebugComportInput::TdebugComportInput(QWidget* mainWindow, platform::TComPort* 
 void TdebugComportInput::FormShow()
 {
     setWindowTitle(QStringLiteral("Comport Input: ") + (port_ ? port_->Port() : QString()));
-}
-
-void TdebugComportInput::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (event->spontaneous())
-        return;
-    if (!placed_) {
-        placed_ = true;
-        CentreOn(this, mainWindow_);
-    }
-    platform::Guard([this] { FormShow(); });
 }
 
 } // namespace ventolux

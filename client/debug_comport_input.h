@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "client/aux_window.h"
+
 namespace platform {
 class TComPort;
 class TComTerminal;
@@ -12,7 +14,7 @@ namespace ventolux {
 
 // The raw input view: every byte received on the port as terminal text, whether shown or not;
 // keys typed into it go out on the open port.
-class TdebugComportInput : public QWidget
+class TdebugComportInput : public TAuxWindow
 {
     Q_OBJECT
 public:
@@ -20,15 +22,10 @@ public:
 
     platform::TComTerminal* ComTerminal1;
 
-    void FormShow();
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
 
 private:
-    QPointer<QWidget> mainWindow_;
     QPointer<platform::TComPort> port_;
-    bool placed_ = false;
 };
 
 // The one instance, created hidden at program start.

@@ -13,8 +13,7 @@ namespace ventolux {
 Twindx5* windx5 = nullptr;
 
 Twindx5::Twindx5(QWidget* mainWindow)
-    : QWidget(nullptr, Qt::Tool)
-    , mainWindow_(mainWindow)
+    : TAuxWindow(mainWindow, Qt::Tool)
 {
     setObjectName("windx5");
     setWindowTitle("5x Wind");
@@ -38,21 +37,7 @@ void Twindx5::FormShow()
 
 void Twindx5::FormHide()
 {
-    QAction* item = MainMenuItem(mainWindow_, "N5xWind1");
-    if (item && item->isChecked())
-        item->setChecked(false);
-}
-
-void Twindx5::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (event->spontaneous())
-        return;
-    if (!placed_) {
-        placed_ = true;
-        CentreOn(this, mainWindow_);
-    }
-    FormShow();
+    UncheckMenuItem("N5xWind1");
 }
 
 void Twindx5::hideEvent(QHideEvent* event)

@@ -3,13 +3,15 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "client/aux_window.h"
+
 namespace ventolux {
 
 class TStringGrid;
 
 // The five-minute wind list: one column, the header "5x Wind" and five value rows that the
 // main window's fill writes.
-class Twindx5 : public QWidget
+class Twindx5 : public TAuxWindow
 {
     Q_OBJECT
 public:
@@ -19,16 +21,11 @@ public:
 
     TStringGrid* StringGrid1;
 
-    void FormShow();
+    void FormShow() override;
     void FormHide();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-
-private:
-    QPointer<QWidget> mainWindow_;
-    bool placed_ = false;
 };
 
 // The one instance, created hidden at program start.

@@ -118,8 +118,7 @@ QPixmap CompassRosePicture(int size)
 }
 
 TWindrose::TWindrose(QWidget* mainWindow, const station::StationData& data)
-    : QWidget(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint)
-    , mainWindow_(mainWindow)
+    : TAuxWindow(mainWindow, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint)
     , data_(data)
 {
     setObjectName("Windrose");
@@ -210,20 +209,7 @@ void TWindrose::FormShow()
 
 void TWindrose::FormClose()
 {
-    if (QAction* item = MainMenuItem(mainWindow_, "Windrose1"))
-        item->setChecked(false);
-}
-
-void TWindrose::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (event->spontaneous())
-        return;
-    if (!placed_) {
-        placed_ = true;
-        CentreOn(this, mainWindow_);
-    }
-    FormShow();
+    UncheckMenuItem("Windrose1");
 }
 
 void TWindrose::resizeEvent(QResizeEvent* event)
@@ -233,12 +219,6 @@ void TWindrose::resizeEvent(QResizeEvent* event)
     // The first showing delivers the size the window already took.
     if (!squaring_ && size() != handledSize_)
         FormResize();
-}
-
-void TWindrose::closeEvent(QCloseEvent* event)
-{
-    FormClose();
-    event->accept();
 }
 
 } // namespace ventolux

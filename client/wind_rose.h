@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "client/aux_window.h"
+
 #include "client/controls.h"
 #include "station/station_data.h"
 
@@ -20,7 +22,7 @@ QPixmap CompassRosePicture(int size = 260);
 
 // The wind rose window: a dot on a compass rose at the current wind direction, coloured by the
 // speed, with the speed and the direction as text below.
-class TWindrose : public QWidget
+class TWindrose : public TAuxWindow
 {
     Q_OBJECT
 public:
@@ -35,21 +37,17 @@ public:
 
     void UpdateRose(quint16 speed);
     void FormResize();
-    void FormShow();
-    void FormClose();
+    void FormShow() override;
+    void FormClose() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void PlaceDot();
     void PlaceLabels();
 
-    QPointer<QWidget> mainWindow_;
     const station::StationData& data_;
-    bool placed_ = false;
     bool squaring_ = false;
     QSize handledSize_;
 };
