@@ -42,7 +42,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
 {
     auto* button = Make<QPushButton>(parent, name, geometry);
     button->setText(text);
-    button->setAutoDefault(false);
     return button;
 }
 

@@ -253,6 +253,18 @@ TEST_F(MailpropTest, OkStoresAndClosesAbbrechenOnlyCloses)
     EXPECT_EQ(profiles.Profile(1).Betreff, QStringLiteral("gespeichert"));
 }
 
+TEST_F(MailpropTest, EnterOnAFocusedButtonPressesThatButton)
+{
+    Fill(2);
+    Show();
+    dialog.Edit3->setText(QStringLiteral("verworfen"));
+    dialog.Button2->setFocus();
+    QTest::keyClick(dialog.Button2, Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(profiles.Profile(1).Betreff, QStringLiteral("Betreff 1"));
+}
+
 TEST_F(MailpropTest, NeuThenOkGivesTheNewProfileTheShownValues)
 {
     Fill(2);
