@@ -837,8 +837,10 @@ void TForm1::FormCreate()
     PacketCF->SetStartString(QByteArray(1, char(0xCF)));
     {
         const platform::TIniFile ini(SettingsFileName(ProgramFolder));
-        NextReadTime = NextScheduleTime(ini, QStringLiteral("Read"));
-        NextImportTime = NextScheduleTime(ini, QStringLiteral("Import"));
+        // A schedule entry edited by hand into no time is reported and the start goes on:
+        // without the load, the close would write the defaults over every setting.
+        platform::Guard([&] { NextReadTime = NextScheduleTime(ini, QStringLiteral("Read")); });
+        platform::Guard([&] { NextImportTime = NextScheduleTime(ini, QStringLiteral("Import")); });
     }
     LoadSettings(*this); // may click C1
     // Status panel 0: AsynopStatusText, once the ASYNOP writer is there.

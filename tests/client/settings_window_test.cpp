@@ -212,6 +212,22 @@ TEST_F(SettingsWindowTest, ActiveAtStartupClicksC1AfterEverythingIsLoaded)
     EXPECT_TRUE(platform::TIniFile(IniPath()).ReadBool("Alles", "ActiveAtStartup", false));
 }
 
+TEST_F(SettingsWindowTest, ScheduleEntryThatIsNoTimeIsReportedAndTheSettingsStillLoad)
+{
+    QByteArray file = Fixture();
+    file.replace("[ReadSchedule]\r\nTime0=07:00\r\n", "[ReadSchedule]\r\nTime0=7:00\r\n");
+    WriteBytes(IniPath(), file);
+    Start();
+    ASSERT_EQ(boxes.Boxes().size(), 1);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("'=7:00' ist keine gültige Uhrzeit"));
+    EXPECT_EQ(boxes.Last().icon, platform::Icon::Error);
+    EXPECT_EQ(form->NextImportTime.size(), 5) << "the other schedule is still read";
+    EXPECT_EQ(settings.MyLocator, QStringLiteral("JO31AB"));
+    EXPECT_EQ(TheProfileTable().ProfileCount, 2);
+    Close();
+    EXPECT_EQ(ReadBytes(IniPath()), file) << "the close does not write the defaults over the file";
+}
+
 TEST_F(SettingsWindowTest, ClientActiveIsSavedFromTheOpenRelayConnection)
 {
     QTcpServer relay;
