@@ -227,6 +227,30 @@ TEST_F(MailpropTest, SpeichernStoresTheControlsAndStaysOpen)
     EXPECT_TRUE(MemoLines(dialog.memo2).isEmpty());
 }
 
+TEST_F(MailpropTest, LongerAddressesFromTheFileAreShownAndStoredWhole)
+{
+    Fill(2);
+    const QString empfaenger = QStringLiteral("WX@DB0XYZ.#BAY.DEU.EU"); // 21 characters
+    const QString absender = QStringLiteral("DL1ABC-123");             // 10 characters
+    profiles.Profile(1).Empfaenger = empfaenger;
+    profiles.Profile(1).Absender = absender;
+    Show();
+    EXPECT_EQ(dialog.Edit1->text(), empfaenger);
+    EXPECT_EQ(dialog.Edit2->text(), absender);
+    dialog.Edit1->end(false);
+    QTest::keyClicks(dialog.Edit1, "X");
+    EXPECT_EQ(dialog.Edit1->text(), empfaenger) << "typing adds nothing beyond the limit";
+    dialog.Edit3->setText(QStringLiteral("nur der Betreff"));
+    dialog.Button5->click();
+    EXPECT_EQ(profiles.Profile(1).Empfaenger, empfaenger);
+    EXPECT_EQ(profiles.Profile(1).Absender, absender);
+
+    Choose(1);
+    dialog.Edit1->clear();
+    QTest::keyClicks(dialog.Edit1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("ABCDEFGHIJKLMNOPQRS")) << "a shorter text brings the limit back";
+}
+
 TEST_F(MailpropTest, OkStoresAndClosesAbbrechenOnlyCloses)
 {
     Fill(2);
