@@ -1,5 +1,7 @@
 #include "platform/ini_file.h"
 
+#include "platform/locale.h"
+
 #include "platform/exception.h"
 #include "platform/text_file.h"
 
@@ -211,53 +213,6 @@ QByteArray Splice(const Document& doc, int from, int to, const QByteArray& repla
     return out;
 }
 
-// Integer text as Delphi reads it: optional sign, then decimal digits or "$"/"0x" and
-// hexadecimal digits (up to 32 bits, taken as two's complement).
-bool ParseInteger(const QString& text, int& result)
-{
-    const QString s = TrimBlanks(text);
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
-        negative = s[i] == u'-';
-        ++i;
-    }
-    bool hex = false;
-    if (i < s.size() && s[i] == u'$') {
-        hex = true;
-        ++i;
-    } else if (i + 1 < s.size() && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
-        hex = true;
-        i += 2;
-    }
-    if (i >= s.size())
-        return false;
-    quint64 v = 0;
-    for (; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
-        int digit;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (hex && c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (hex && c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        else
-            return false;
-        v = v * (hex ? 16 : 10) + quint64(digit);
-        if (v > 0xFFFFFFFFull)
-            return false;
-    }
-    if (hex) {
-        const quint32 u = negative ? quint32(0u - quint32(v)) : quint32(v);
-        result = qint32(u);
-        return true;
-    }
-    if (negative ? v > 2147483648ull : v > 2147483647ull)
-        return false;
-    result = negative ? int(-qint64(v)) : int(v);
-    return true;
-}
 
 } // namespace
 
@@ -274,8 +229,7 @@ QString TIniFile::ReadString(const QString& section, const QString& key, const Q
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const
 {
-    int result = 0;
-    return ParseInteger(ReadString(section, key, QString()), result) ? result : defaultValue;
+    return StrToIntDef(ReadString(section, key, QString()), defaultValue);
 }
 
 bool TIniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const
