@@ -11,6 +11,8 @@
 #include "station/station_data.h"
 #include "tools/group_builder.h"
 
+#include "view_windows.h"
+
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -27,27 +29,18 @@ struct AuxWindows : ::testing::Test
 {
     station::StationData data;
     std::unique_ptr<TForm1> form;
-    std::unique_ptr<Talarmfrm> alarms;
-    std::unique_ptr<TWindrose> rose;
-    std::unique_ptr<Twindx5> wind;
+    std::unique_ptr<ViewWindows> views;
 
     void SetUp() override
     {
         form = std::make_unique<TForm1>();
-        alarms = std::make_unique<Talarmfrm>(form.get());
-        rose = std::make_unique<TWindrose>(form.get(), data);
-        wind = std::make_unique<Twindx5>(form.get());
-        alarmfrm = alarms.get();
-        Windrose = rose.get();
-        windx5 = wind.get();
+        views = std::make_unique<ViewWindows>(*form, data);
         form->show();
         QApplication::processEvents();
     }
     void TearDown() override
     {
-        alarmfrm = nullptr;
-        Windrose = nullptr;
-        windx5 = nullptr;
+        views.reset();
     }
 };
 
@@ -55,9 +48,9 @@ struct AuxWindows : ::testing::Test
 
 TEST_F(AuxWindows, AllStartHidden)
 {
-    EXPECT_FALSE(alarms->isVisible());
-    EXPECT_FALSE(rose->isVisible());
-    EXPECT_FALSE(wind->isVisible());
+    EXPECT_FALSE(views->alarms->isVisible());
+    EXPECT_FALSE(views->rose->isVisible());
+    EXPECT_FALSE(views->wind->isVisible());
     EXPECT_FALSE(form->Alarme1->isChecked());
     EXPECT_FALSE(form->Windrose1->isChecked());
     EXPECT_FALSE(form->N5xWind1->isChecked());
@@ -76,14 +69,14 @@ TEST_F(AuxWindows, MenuItemsShowAndHideWithTheirCheckMarks)
         {"Windrose", [](AuxWindows& t) { t.form->Windrose1->trigger(); }, true, true, true, true, false, false},
         {"5x Wind", [](AuxWindows& t) { t.form->N5xWind1->trigger(); }, true, true, true, true, true, true},
         {"Alarme again", [](AuxWindows& t) { t.form->Alarme1->trigger(); }, false, false, true, true, true, true},
-        {"rose closed", [](AuxWindows& t) { t.rose->close(); }, false, false, false, false, true, true},
-        {"wind list closed", [](AuxWindows& t) { t.wind->close(); }, false, false, false, false, false, false},
+        {"rose closed", [](AuxWindows& t) { t.views->rose->close(); }, false, false, false, false, true, true},
+        {"wind list closed", [](AuxWindows& t) { t.views->wind->close(); }, false, false, false, false, false, false},
         {"5x Wind after close", [](AuxWindows& t) { t.form->N5xWind1->trigger(); }, false, false, false, false, true, true},
         {"5x Wind once more", [](AuxWindows& t) { t.form->N5xWind1->trigger(); }, false, false, false, false, false, false},
         {"alarm list shown", [](AuxWindows& t) { t.form->Alarme1->trigger(); }, true, true, false, false, false, false},
-        {"alarm list closed", [](AuxWindows& t) { t.alarms->close(); }, false, false, false, false, false, false},
+        {"alarm list closed", [](AuxWindows& t) { t.views->alarms->close(); }, false, false, false, false, false, false},
         // The rose shown from elsewhere: the menu item inverts mark and visibility each on its own.
-        {"rose shown without the menu", [](AuxWindows& t) { t.rose->show(); }, false, false, true, false, false, false},
+        {"rose shown without the menu", [](AuxWindows& t) { t.views->rose->show(); }, false, false, true, false, false, false},
         {"Windrose then", [](AuxWindows& t) { t.form->Windrose1->trigger(); }, false, false, false, true, false, false},
         {"Windrose again", [](AuxWindows& t) { t.form->Windrose1->trigger(); }, false, false, true, false, false, false},
     };
@@ -91,11 +84,11 @@ TEST_F(AuxWindows, MenuItemsShowAndHideWithTheirCheckMarks)
         SCOPED_TRACE(s.what);
         s.act(*this);
         QApplication::processEvents();
-        EXPECT_EQ(alarms->isVisible(), s.alarmsShown);
+        EXPECT_EQ(views->alarms->isVisible(), s.alarmsShown);
         EXPECT_EQ(form->Alarme1->isChecked(), s.alarmsMark);
-        EXPECT_EQ(rose->isVisible(), s.roseShown);
+        EXPECT_EQ(views->rose->isVisible(), s.roseShown);
         EXPECT_EQ(form->Windrose1->isChecked(), s.roseMark);
-        EXPECT_EQ(wind->isVisible(), s.windShown);
+        EXPECT_EQ(views->wind->isVisible(), s.windShown);
         EXPECT_EQ(form->N5xWind1->isChecked(), s.windMark);
     }
 }
@@ -105,12 +98,12 @@ TEST_F(AuxWindows, F3OpensAndClosesTheRose)
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     QTest::keyClick(form.get(), Qt::Key_F3);
-    EXPECT_TRUE(rose->isVisible());
+    EXPECT_TRUE(views->rose->isVisible());
     EXPECT_TRUE(form->Windrose1->isChecked());
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     QTest::keyClick(form.get(), Qt::Key_F3);
-    EXPECT_FALSE(rose->isVisible());
+    EXPECT_FALSE(views->rose->isVisible());
     EXPECT_FALSE(form->Windrose1->isChecked());
 }
 
@@ -118,7 +111,7 @@ TEST_F(AuxWindows, AlarmListBeforeAnyFillShowsTheDesignCaptions)
 {
     form->Alarme1->trigger();
     QApplication::processEvents();
-    const TStringGrid* grid = alarms->StringGrid1;
+    const TStringGrid* grid = views->alarms->StringGrid1;
     const QString hi = "Alarm Hi", lo = "Alarm Lo";
     const QString expected[20] = {"Wert", "Alarm", "", hi, lo, "", hi, lo, "", hi,
                                   lo,     "",      hi, lo, hi, hi, "Alarm", "Alarm", "Alarm", "Alarm"};
@@ -132,7 +125,7 @@ TEST_F(AuxWindows, AlarmListAfterAFillFollowsTheAlarmLabels)
     FillMainWindow(*form, data);
     form->Alarme1->trigger();
     QApplication::processEvents();
-    const TStringGrid* grid = alarms->StringGrid1;
+    const TStringGrid* grid = views->alarms->StringGrid1;
     for (int row = 1; row < 20; ++row) {
         const bool title = row == 2 || row == 5 || row == 8 || row == 11;
         EXPECT_EQ(grid->Cells(1, row), title ? "" : "Alarm: n/a") << row;
@@ -169,10 +162,10 @@ TEST_F(AuxWindows, FillWithTheProgramsWindowsWritesTheWindListAndTheOpenRose)
     form->Windrose1->trigger();
     QApplication::processEvents();
     FillMainWindow(*form, data);
-    EXPECT_EQ(wind->StringGrid1->Cells(0, 5), "12,5");
-    EXPECT_EQ(rose->Label1->text(), "14 m/s");
-    EXPECT_EQ(rose->Label2->text(), QString::fromUtf8("270°"));
-    EXPECT_EQ(rose->Shape1->BrushColor(), QColor(0, 255, 255));
+    EXPECT_EQ(views->wind->StringGrid1->Cells(0, 5), "12,5");
+    EXPECT_EQ(views->rose->Label1->text(), "14 m/s");
+    EXPECT_EQ(views->rose->Label2->text(), QString::fromUtf8("270°"));
+    EXPECT_EQ(views->rose->Shape1->BrushColor(), QColor(0, 255, 255));
 }
 
 TEST(PacketFill, OnlyAGroupWithAGoodChecksumFillsTheWindow)

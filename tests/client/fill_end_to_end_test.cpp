@@ -13,6 +13,8 @@
 
 #include "minute_tick.h"
 
+#include "view_windows.h"
+
 #include <QApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -41,9 +43,7 @@ struct EndToEnd : ::testing::Test
     station::StationData data;
     ProgramSettings settings;
     std::unique_ptr<TForm1> form;
-    std::unique_ptr<Talarmfrm> alarms;
-    std::unique_ptr<TWindrose> rose;
-    std::unique_ptr<Twindx5> wind;
+    std::unique_ptr<ViewWindows> views;
 
     void SetUp() override
     {
@@ -51,12 +51,7 @@ struct EndToEnd : ::testing::Test
         form = std::make_unique<TForm1>(data, settings);
         form->StartFolder = folder.path() + "/";
         form->FormCreate();
-        alarms = std::make_unique<Talarmfrm>(form.get());
-        rose = std::make_unique<TWindrose>(form.get(), data);
-        wind = std::make_unique<Twindx5>(form.get());
-        alarmfrm = alarms.get();
-        Windrose = rose.get();
-        windx5 = wind.get();
+        views = std::make_unique<ViewWindows>(*form, data);
         form->show();
         QApplication::processEvents();
     }
@@ -64,9 +59,7 @@ struct EndToEnd : ::testing::Test
     {
         if (form && form->C1->isChecked())
             form->C1Click();
-        alarmfrm = nullptr;
-        Windrose = nullptr;
-        windx5 = nullptr;
+        views.reset();
     }
     // Runs the simulator once with the given values and waits for it to finish.
     void Simulate(const QString& device, const QStringList& values)
@@ -98,7 +91,7 @@ TEST_F(EndToEnd, SimulatorValuesReachTheMainWindowTheWindListAndTheOpenRose)
     form->Windrose1->trigger();
     form->N5xWind1->trigger();
     QApplication::processEvents();
-    ASSERT_TRUE(rose->isVisible());
+    ASSERT_TRUE(views->rose->isVisible());
 
     const QStringList values = {
         "--time", "07:05:09", "--date", "03.06", "--temp-in", "21.5", "--temp-out", "-5.3",
@@ -155,10 +148,10 @@ TEST_F(EndToEnd, SimulatorValuesReachTheMainWindowTheWindListAndTheOpenRose)
     EXPECT_FALSE(form->Image2->Picture().isNull());
 
     // The open rose shows the simulator's wind.
-    EXPECT_EQ(rose->Label1->text(), "13,4 m/s");
-    EXPECT_EQ(rose->Label2->text(), U("237°"));
-    EXPECT_EQ(rose->Shape1->BrushColor(), QColor(0, 244, 255));
-    const QRect dot = rose->Shape1->geometry();
+    EXPECT_EQ(views->rose->Label1->text(), "13,4 m/s");
+    EXPECT_EQ(views->rose->Label2->text(), U("237°"));
+    EXPECT_EQ(views->rose->Shape1->BrushColor(), QColor(0, 244, 255));
+    const QRect dot = views->rose->Shape1->geometry();
     EXPECT_EQ(QPoint(dot.x() + dot.width() / 2, dot.y() + dot.height() / 2), QPoint(55, 179));
 
     // A minute passes: its highest gust goes into the ring, and the next groups show it in the list.
@@ -167,8 +160,8 @@ TEST_F(EndToEnd, SimulatorValuesReachTheMainWindowTheWindListAndTheOpenRose)
     EXPECT_TRUE(QTest::qWaitFor([&] { return Text("Label66") == U("Aktuell: 9,8 m/s - 237°"); }, 20000))
         << Text("Label66").toStdString();
     for (int row = 1; row <= 4; ++row)
-        EXPECT_EQ(wind->StringGrid1->Cells(0, row), "0") << row;
-    EXPECT_EQ(wind->StringGrid1->Cells(0, 5), "13,4");
+        EXPECT_EQ(views->wind->StringGrid1->Cells(0, row), "0") << row;
+    EXPECT_EQ(views->wind->StringGrid1->Cells(0, 5), "13,4");
     EXPECT_EQ(Text("Label78"), "Max seit 5min: 13,4 m/s");
-    EXPECT_EQ(rose->Label1->text(), "9,8 m/s");
+    EXPECT_EQ(views->rose->Label1->text(), "9,8 m/s");
 }
