@@ -251,6 +251,8 @@ private:
     void CreateValueBoxes();
     void CreateMenu();
     void CreateNonVisual();
+    // The window's font: the application's sans font at 8 pt.
+    static QFont WindowFont();
 
     // Checks one group, marks it in the checksum grid and decodes it.
     void GroupPacket(station::StationGroup kind, const QByteArray& payload);
