@@ -95,6 +95,8 @@ void TForm1::CreateNonVisual()
     logtimer->SetInterval(600000);
     logtimer->SetEnabled(true);
     connect(logtimer, &platform::TTimer::Timer, this, [this] { platform::Guard([this] { logtimerTimer(); }); });
+    connect(tmrSekunden, &platform::TTimer::Timer, this, [this] { platform::Guard([this] { tmrSekundenTimer(); }); });
+    connect(minutencount, &platform::TTimer::Timer, this, [this] { platform::Guard([this] { minutencountTimer(); }); });
 
     ColorDialog1 = new QColorDialog(this);
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
@@ -391,21 +393,6 @@ void TForm1::APRS1Click()
         RunAprsDialog(*aprsprop);
 }
 
-void TForm1::logtimerTimer()
-{
-    AppendWeatherLog(Data, Settings);
-}
-
-void TForm1::JETZTLogupdaten1Click()
-{
-    AppendWeatherLog(Data, Settings);
-}
-
-void TForm1::JETZTAPRSerstellen1Click()
-{
-    WriteAprsFileNow();
-}
-
 void TForm1::WriteAprsFileNow()
 {
     WriteAprsFile(Data, Settings, MinuteGustRing, RainSinceRollover);
@@ -421,12 +408,6 @@ void TForm1::Allgemein1Click()
 {
     if (Algprop)
         RunAlgpropDialog(*Algprop);
-}
-
-void TForm1::Titelleiste()
-{
-    setWindowTitle(C1->isChecked() ? QStringLiteral("Ventolux - Aktiv") : QStringLiteral("Ventolux - Inaktiv"));
-    // Status panels 1 to 5 follow here with the timers.
 }
 
 void TForm1::FormClose()

@@ -219,8 +219,22 @@ public:
     void JETZTAPRSerstellen1Click();
     void WriteAprsFileNow();
     void Beenden1Click();
-    // Caption (and status panels) from the current state.
+
+    // Timers and status bar.
+    void tmrSekundenTimer();
+    void minutencountTimer();
+    // Caption and status panels 1 to 5 from the current state.
     void Titelleiste();
+
+    // Relay client.
+    // Sends the requests that SecondsCounter selects while the relay connection is up.
+    void RelayRequestStep();
+
+    // Commands of the "&Datei" and "Hilfe" menus.
+    void JETZTerstellen1Click();
+    void JETZTReaderstellen1Click();
+    void Drucken1Click();
+    void ReadMe1Click();
 
     // Serial reception: one handler per group kind, with the group without its start byte.
     void Packet8FPacket(const QByteArray& payload);
@@ -267,6 +281,10 @@ private:
     TPanel* clientArea_ = nullptr;
     QObject* popupComponent_ = nullptr;
     bool shownOnce_ = false;
+
+    // The minute (date and "hh:nn") in which each schedule last began a write.
+    QString readScheduleMinute_;
+    QString importScheduleMinute_;
 };
 
 } // namespace ventolux

@@ -532,6 +532,10 @@ void TForm1::CreateMenu()
     OnClick(N5xWind1, [this] { if (windx5) N5xWind1Click(*N5xWind1, *windx5); });
     OnClick(Windrose1, [this] { if (Windrose) Windrose1Click(*Windrose1, *Windrose); });
     OnClick(Mailbox1, [] { if (mailprop) Mailbox1Click(*mailprop); });
+    OnClick(JETZTerstellen1, [this] { JETZTerstellen1Click(); });
+    OnClick(JETZTReaderstellen1, [this] { JETZTReaderstellen1Click(); });
+    OnClick(Drucken1, [this] { Drucken1Click(); });
+    OnClick(ReadMe1, [this] { ReadMe1Click(); });
 }
 
 } // namespace ventolux

@@ -1,0 +1,9 @@
+#include "client/main_window.h"
+
+namespace ventolux {
+
+void TForm1::RelayRequestStep()
+{
+}
+
+} // namespace ventolux
