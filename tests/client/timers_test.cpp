@@ -319,7 +319,8 @@ TEST_F(Timers, ReadMinuteWritesAtEveryMinuteTick)
     settings.ReadManuell = false;
     form->SecondsCounter = 7;
     for (int i = 1; i <= 3; ++i) {
-        MinuteAt(At(14, 10, i, 30));
+        platform::SetClock(At(14, 10, i, 30));
+        emit form->minutencount->Timer(); // as the timer calls it
         EXPECT_TRUE(Taken("Wetter.txt")) << i;
         EXPECT_EQ(Panel(2), "Read: 07");
     }
