@@ -532,6 +532,10 @@ void TForm1::CreateMenu()
     OnClick(N5xWind1, [this] { if (windx5) N5xWind1Click(*N5xWind1, *windx5); });
     OnClick(Windrose1, [this] { if (Windrose) Windrose1Click(*Windrose1, *Windrose); });
     OnClick(Mailbox1, [] { if (mailprop) Mailbox1Click(*mailprop); });
+    OnClick(NeueDatei, [this] { NeueDateiClick(); });
+    OnClick(ZeileAnh, [this] { ZeileAnhClick(); });
+    OnClick(Dateieende, [this] { DateieendeClick(); });
+    OnClick(ASYNOP1, [this] { ASYNOP1Click(); });
 }
 
 } // namespace ventolux
