@@ -5,11 +5,14 @@
 #include "platform/text_file.h"
 #include "reports/asynop_bulletin.h"
 #include "reports/asynopprop_dialog.h"
+#include "reports/ordner_dialog.h"
 #include "reports/program_settings.h"
 #include "station/station_data.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileSystemModel>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -247,4 +251,35 @@ TEST_F(AsynopDialogTest, LetterInQuadrantStopsAfterThePositions)
     EXPECT_EQ(settings.ASYNOPErdquadrant, 1);
     EXPECT_TRUE(settings.ASYNOPWochenordner);
     EXPECT_FALSE(settings.ASYNOPMonatsordner);
+}
+
+TEST_F(AsynopDialogTest, BrowseWithTheFolderChooserAndOkAppendsTheSeparator)
+{
+    ASSERT_TRUE(QDir(folder).mkpath("ziel/unter"));
+    Tordner chooser;
+    ordner = &chooser;
+    settings.ASYNOPDatei = folder + "ziel/asynop.txt";
+    dialog->FormShow();
+    struct Case { QPushButton* Tordner::*answer; QString label; };
+    const Case cases[] = {
+        {&Tordner::Button2, folder + "ziel/"},
+        {&Tordner::Button1, folder + "ziel/unter"},
+    };
+    for (const Case& c : cases) {
+        QString startedAt;
+        QTimer::singleShot(0, &chooser, [&] {
+            startedAt = chooser.Directory();
+            auto* model = qobject_cast<QFileSystemModel*>(chooser.DirectoryListBox1->model());
+            chooser.DirectoryListBox1->setCurrentIndex(model->index(folder + "ziel/unter"));
+            (chooser.*c.answer)->click();
+        });
+        dialog->Button3->click();
+        EXPECT_EQ(startedAt, folder + "ziel");
+        EXPECT_EQ(dialog->Label3->text(), c.label);
+    }
+    ordner = nullptr;
+
+    WhenOpen(*dialog, [&] { dialog->Label3->setText(folder + "ziel/unter"); }, dialog->OKButton);
+    RunAsynopDialog(*dialog);
+    EXPECT_EQ(settings.ASYNOPDatei, folder + "ziel/unter/asynop.txt");
 }
