@@ -100,7 +100,7 @@ QDateTime AsynopUtc(const QDateTime& now, qint32 zeitzone)
         hour += 24;
         --days;
     }
-    return QDateTime(now.date().addDays(days), QTime(int(hour), now.time().minute(), now.time().second()));
+    return QDateTime(now.date().addDays(days), QTime(int(hour), now.time().minute(), now.time().second()), Qt::UTC);
 }
 
 QString AsynopReportLine(const station::StationData& data, const ProgramSettings& settings, const QDateTime& now)
@@ -191,7 +191,7 @@ void AsynopTick(const station::StationData& data, ProgramSettings& settings, con
     if (h != 18 && h != 12 && h != 6 && h != 0)
         return;
     // Marked before the work, so that a call nested in one of its boxes does not repeat it.
-    const QDateTime hour(utc.date(), QTime(h, 0));
+    const QDateTime hour(utc.date(), QTime(h, 0), Qt::UTC);
     if (state.HandledHour == hour)
         return;
     state.HandledHour = hour;

@@ -112,6 +112,8 @@ TEST(AsynopReportLine, UtcHourAndDayAcrossMidnight)
         {At(13, 19), -5, "14001"},     // 00 UTC of the next day
         {At(14, 23), 13, "14101"},
         {At(14, 6), 0, "14061"},
+        // 02 UTC lies in the hour that a spring-forward of the PC's zone skips.
+        {QDateTime(QDate(2003, 3, 30), QTime(3, 30)), 1, "30021"},
     };
     for (const Case& c : cases) {
         ProgramSettings s = WorkedSettings();
