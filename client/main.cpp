@@ -8,6 +8,7 @@
 #include "platform/message_box.h"
 #include "platform/translations.h"
 #include "reports/algprop_dialog.h"
+#include "reports/asynopprop_dialog.h"
 #include "reports/mailprop_dialog.h"
 #include "reports/aprsprop_dialog.h"
 #include "reports/logprop_dialog.h"
@@ -58,10 +59,14 @@ int main(int argc, char** argv)
     wingtprop = wingt.get();
     auto wind = std::make_unique<Twindx5>(form.get());
     windx5 = wind.get();
+    // The ASYNOP dialog comes after the locator and sun windows, before the relay settings.
+    auto asynop = std::make_unique<Tasynopprop>(TheProgramSettings(), form->ProgramFolder, form.get());
+    asynopprop = asynop.get();
 
     form->show();
     const int result = app.exec();
 
+    asynopprop = nullptr;
     mailprop = nullptr;
     PasswordDlg = nullptr;
     windx5 = nullptr;

@@ -327,8 +327,8 @@ void TForm1::FormCreate()
         platform::Guard([&] { NextReadTime = NextScheduleTime(ini, QStringLiteral("Read")); });
         platform::Guard([&] { NextImportTime = NextScheduleTime(ini, QStringLiteral("Import")); });
     }
-    LoadSettings(*this); // may click C1
-    // Status panel 0: AsynopStatusText, once the ASYNOP writer is there.
+    LoadSettings(*this); // may click C1; a failed activation is shown by its guard
+    ShowAsynopStatus();
     raise();
     activateWindow();
 }

@@ -5,6 +5,7 @@
 #include "client/font_dialog.h"
 #include "client/pictures.h"
 #include "platform/timer.h"
+#include "reports/asynop_bulletin.h"
 #include "station/groups.h"
 
 #include <QColorDialog>
@@ -247,6 +248,14 @@ public:
     void ShowAllWeatherChkSums1Click();
     void ShowComportInput1Click();
     void DumpCOMDatatofile1Click();
+
+    // ASYNOP bulletin: the three building commands, the settings dialog and status panel 0.
+    AsynopTickState AsynopState;  // the synoptic hour the scheduler handled last
+    void NeueDateiClick();
+    void ZeileAnhClick();
+    void DateieendeClick();
+    void ASYNOP1Click();
+    void ShowAsynopStatus();
 
 signals:
     // The window has closed (after FormClose): the program ends.

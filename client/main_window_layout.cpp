@@ -536,6 +536,10 @@ void TForm1::CreateMenu()
     OnClick(JETZTReaderstellen1, [this] { JETZTReaderstellen1Click(); });
     OnClick(Drucken1, [this] { Drucken1Click(); });
     OnClick(ReadMe1, [this] { ReadMe1Click(); });
+    OnClick(NeueDatei, [this] { NeueDateiClick(); });
+    OnClick(ZeileAnh, [this] { ZeileAnhClick(); });
+    OnClick(Dateieende, [this] { DateieendeClick(); });
+    OnClick(ASYNOP1, [this] { ASYNOP1Click(); });
 }
 
 } // namespace ventolux

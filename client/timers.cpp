@@ -123,7 +123,8 @@ void TForm1::minutencountTimer()
     if (Settings.ReadMinute)
         WriteReportFile(1, Data, Settings, profiles, PreviousReadFileName);
 
-    // Steps 8 and 9: the ASYNOP scheduler and status panel 0.
+    AsynopTick(Data, Settings, ProgramFolder, platform::Now(), AsynopState);
+    ShowAsynopStatus();
 
     Titelleiste();
 }

@@ -18,7 +18,11 @@ QDateTime StationTimeToDateTime(int day, int month, int hour, int minute)
 
 QString MailboxHeaderLine(const QString& recipient, const QString& sender)
 {
-    const QDateTime now = platform::Now();
+    return MailboxHeaderLine(recipient, sender, platform::Now());
+}
+
+QString MailboxHeaderLine(const QString& recipient, const QString& sender, const QDateTime& now)
+{
     return recipient.leftJustified(17, u' ') + "de:" + sender + " " + platform::DateToStr(now.date()) + " "
         + platform::TimeToStr(now.time()) + "   10" + "        0 Bytes";
 }

@@ -15,5 +15,7 @@ QDateTime StationTimeToDateTime(int day, int month, int hour, int minute);
 // First line of an Import file and of the ASYNOP bulletin: the recipient padded to 17 characters,
 // "de:", the sender, the PC's date and time, "   10" and "        0 Bytes".
 QString MailboxHeaderLine(const QString& recipient, const QString& sender);
+// The same with the date and time of `now`.
+QString MailboxHeaderLine(const QString& recipient, const QString& sender, const QDateTime& now);
 
 } // namespace ventolux

@@ -1,0 +1,208 @@
+#include "reports/asynop_bulletin.h"
+
+#include "platform/file_copy.h"
+#include "platform/locale.h"
+#include "platform/message_box.h"
+#include "platform/text_file.h"
+#include "reports/aprs_file.h"
+#include "reports/program_settings.h"
+#include "reports/report_common.h"
+#include "reports/weather_log.h"
+#include "station/station_data.h"
+
+#include <QFileInfo>
+
+#include <cstdlib>
+#include <exception>
+#include <optional>
+
+namespace ventolux {
+
+namespace {
+
+const QString EndOfHeading = QStringLiteral("SXSX");
+
+void ShowFailure(const QString& text)
+{
+    platform::MessageBox(text, QStringLiteral("Fehler"), platform::Buttons::OK, platform::Icon::Error);
+}
+
+// "ASYNOP " + YY MM DD of the UTC date.
+QString DateLine(const QDate& date)
+{
+    return "ASYNOP " + ZeroPad(2, float(date.year() - 2000)) + ZeroPad(2, float(date.month()))
+        + ZeroPad(2, float(date.day()));
+}
+
+// The report line's groups in their order; the last one carries the "=".
+QStringList ReportGroups(const station::StationData& d, const ProgramSettings& s, const QDateTime& now)
+{
+    const QDateTime utc = AsynopUtc(now, s.Zeitzone);
+    const int iR = d.Rain.OutOfRange ? 4 : (d.Rain.Rate != 0 ? 1 : 3);
+    QStringList groups;
+    groups << s.ASYNOPAbsender.leftJustified(6, u' ') + u' ';
+    groups << ZeroPad(2, float(utc.date().day())) + ZeroPad(2, float(utc.time().hour())) + u'1';
+    // Shorter positions get leading zeros, so that the default "080" gives a valid 0080.
+    groups << " 99" + s.ASYNOPLat.rightJustified(3, u'0') + u' ' + QString::number(s.ASYNOPErdquadrant)
+            + s.ASYNOPLong.rightJustified(4, u'0') + u' ';
+    groups << QString::number(iR) + "6///";
+    // ff in whole metres per second, as the indicator 1 of group 2 declares.
+    groups << " /" + ZeroPad(2, float(d.Wind.GustDir / 10)) + ZeroPad(2, float(d.Wind.GustSpeed) / 10.0f);
+    groups << QStringLiteral(" 1") + (d.TempOut.Positive ? u'0' : u'1')
+            + ZeroPad(3, float(std::abs(qint64(d.TempOut.Current))));
+    groups << " 29" + ZeroPad(3, float(d.HumOut.Current));
+    groups << " 4" + ZeroPad(4, float(d.Baro.SeaLevel % 10000));
+    groups << " 5" + QString::number(d.Baro.Forecast) + "///";
+    if (iR == 1)
+        groups << " 6" + ZeroPad(3, float(d.Rain.Rate));
+    groups << QStringLiteral("=");
+    return groups;
+}
+
+// Whether both names lead to one existing file.
+bool SameFile(const QString& a, const QString& b)
+{
+    const QFileInfo x(a), y(b);
+    return x.exists() && y.exists() && x.canonicalFilePath() == y.canonicalFilePath();
+}
+
+void CopyFinishedBulletin(const ProgramSettings& s, const QString& programFolder, const QDateTime& now)
+{
+    const QString work = AsynopWorkFile(programFolder);
+    if (!SameFile(work, s.ASYNOPDatei))
+        platform::CopyFile(work, s.ASYNOPDatei);
+    if (!s.ASYNOPArchiv)
+        return;
+    QString folder = programFolder + "ASYNOP-Archiv/";
+    if (s.ASYNOPMonatsordner)
+        folder += platform::FormatDateTime(QStringLiteral("mmmm yyyy"), now) + u'/';
+    if (s.ASYNOPWochenordner)
+        folder += "Woche " + QString::number(FileWeekNumber(now.date())) + u'/';
+    if (!platform::DirectoryExists(folder))
+        platform::ForceDirectories(folder);
+    platform::CopyFile(work, folder + platform::FormatDateTime(QStringLiteral("yyyy.mm.dd. - hh-nn"), now) + ".txt");
+}
+
+} // namespace
+
+QString AsynopWorkFile(const QString& programFolder)
+{
+    return programFolder + QStringLiteral("asynoptmp.txt");
+}
+
+QDateTime AsynopUtc(const QDateTime& now, qint32 zeitzone)
+{
+    // Whole hours on the wall-clock time, free of the PC's own time-zone rules.
+    const qint64 hours = qint64(now.time().hour()) - zeitzone;
+    qint64 days = hours / 24;
+    qint64 hour = hours % 24;
+    if (hour < 0) {
+        hour += 24;
+        --days;
+    }
+    return QDateTime(now.date().addDays(days), QTime(int(hour), now.time().minute(), now.time().second()), Qt::UTC);
+}
+
+QString AsynopReportLine(const station::StationData& data, const ProgramSettings& settings, const QDateTime& now)
+{
+    return ReportGroups(data, settings, now).join(QString());
+}
+
+void AsynopNewFile(ProgramSettings& settings, const QString& programFolder, const QDateTime& now)
+{
+    std::optional<platform::TextFileWriter> file;
+    try {
+        file.emplace(AsynopWorkFile(programFolder), platform::TextFileWriter::Mode::Rewrite);
+        file->WriteLine(MailboxHeaderLine(settings.ASYNOPEmpf, settings.ASYNOPAbsender, now));
+        settings.ASYNOPBetreff = "ASYNOP " + settings.ASYNOPAbsender + " "
+            + platform::FormatDateTime(QStringLiteral("dd.mm.yy"), now);
+        file->WriteLine(settings.ASYNOPBetreff);
+        file->WriteLine();
+        file->WriteLine(settings.ASYNOPVor);
+        file->WriteLine();
+        file->WriteLine(DateLine(AsynopUtc(now, settings.Zeitzone).date()));
+        file->WriteLine(EndOfHeading);
+        file->Close();
+    } catch (const std::exception&) {
+        file.reset();
+        ShowFailure(QStringLiteral("ASYNOP-Datei konnte nicht eröffnet werden"));
+    }
+}
+
+void AsynopAppendReport(const station::StationData& data, const ProgramSettings& settings,
+                        const QString& programFolder, const QDateTime& now)
+{
+    std::optional<platform::TextFileWriter> file;
+    try {
+        file.emplace(AsynopWorkFile(programFolder), platform::TextFileWriter::Mode::Append);
+        const QStringList groups = ReportGroups(data, settings, now);
+        for (qsizetype i = 0; i + 1 < groups.size(); ++i)
+            file->Write(groups[i]);
+        file->WriteLine(groups.last());
+        file->Close();
+    } catch (const std::exception&) {
+        file.reset();
+        ShowFailure(QStringLiteral("Konnte Zeile nicht in ASYNOP-Datei einfügen"));
+    }
+}
+
+void AsynopCloseFile(const ProgramSettings& settings, const QString& programFolder)
+{
+    std::optional<platform::TextFileWriter> file;
+    try {
+        file.emplace(AsynopWorkFile(programFolder), platform::TextFileWriter::Mode::Append);
+        file->WriteLine(QStringLiteral("/QAM/"));
+        file->WriteLine();
+        file->WriteLine(settings.ASYNOPNach);
+        file->Close();
+    } catch (const std::exception&) {
+        file.reset();
+        ShowFailure(QStringLiteral("ASYNOP-Datei konnte nicht beendet werden"));
+    }
+}
+
+QString AsynopStatusText(const ProgramSettings& settings, const QString& programFolder)
+{
+    try {
+        platform::TextFileReader file(AsynopWorkFile(programFolder));
+        while (!file.Eof())
+            if (file.ReadLine() == EndOfHeading)
+                break;
+        QString line = file.ReadLine();
+        int n = 1; // not held in 8 bits: a long bulletin shows its true count
+        while (!file.Eof()) {
+            if (line.startsWith(settings.ASYNOPAbsender))
+                ++n;
+            line = file.ReadLine();
+        }
+        return "ASYNOP: " + QString(n, u'X');
+    } catch (const std::exception&) {
+        return QStringLiteral("ASYNOP:");
+    }
+}
+
+void AsynopTick(const station::StationData& data, ProgramSettings& settings, const QString& programFolder,
+                const QDateTime& now, AsynopTickState& state)
+{
+    if (now.time().minute() != 0)
+        return;
+    const QDateTime utc = AsynopUtc(now, settings.Zeitzone);
+    const int h = utc.time().hour();
+    if (h != 18 && h != 12 && h != 6 && h != 0)
+        return;
+    // Marked before the work, so that a call nested in one of its boxes does not repeat it.
+    const QDateTime hour(utc.date(), QTime(h, 0), Qt::UTC);
+    if (state.HandledHour == hour)
+        return;
+    state.HandledHour = hour;
+
+    if (settings.ASYNOPIntervall || h == 0)
+        AsynopNewFile(settings, programFolder, now);
+    AsynopAppendReport(data, settings, programFolder, now);
+    if (!settings.ASYNOPIntervall && h != 18)
+        return;
+    AsynopCloseFile(settings, programFolder);
+    CopyFinishedBulletin(settings, programFolder, now);
+}
+
+} // namespace ventolux

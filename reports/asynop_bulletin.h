@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace station { struct StationData; }
+
+namespace ventolux {
+
+struct ProgramSettings;
+
+// The fixed working file of the ASYNOP bulletin: programFolder + "asynoptmp.txt".
+QString AsynopWorkFile(const QString& programFolder);
+
+// The PC's local moment less `zeitzone` hours: its hour is the synoptic hour GG, its date the
+// day YY of the report line and the date of the "ASYNOP YYMMDD" line.
+QDateTime AsynopUtc(const QDateTime& now, qint32 zeitzone);
+
+// One report line, without its line end, from the station values at `now` (PC local time).
+QString AsynopReportLine(const station::StationData& data, const ProgramSettings& settings,
+                         const QDateTime& now);
+
+// Starts a new bulletin: creates or empties the working file and writes lines 1 to 7; sets
+// ASYNOPBetreff. A failure shows its "Fehler" box.
+void AsynopNewFile(ProgramSettings& settings, const QString& programFolder, const QDateTime& now);
+
+// Appends one report line to the existing working file; never creates it. A failure shows its
+// "Fehler" box.
+void AsynopAppendReport(const station::StationData& data, const ProgramSettings& settings,
+                        const QString& programFolder, const QDateTime& now);
+
+// Appends the end block "/QAM/", an empty line and ASYNOPNach; never creates the file. A failure
+// shows its "Fehler" box.
+void AsynopCloseFile(const ProgramSettings& settings, const QString& programFolder);
+
+// "ASYNOP: " and one "X" more than the report lines before the file's last line; the panel's
+// design text "ASYNOP:" while the working file is missing or cannot be read.
+QString AsynopStatusText(const ProgramSettings& settings, const QString& programFolder);
+
+// What the scheduler keeps between calls: the synoptic hour (UTC) it handled last, so that a
+// second call within the same minute 0 does nothing.
+struct AsynopTickState {
+    QDateTime HandledHour;
+};
+
+// The scheduler of the 60-second timer: at minute 0 of the synoptic hours 00, 06, 12 and 18
+// UTC it builds the bulletin, and copies each finished one to ASYNOPDatei and the archive.
+void AsynopTick(const station::StationData& data, ProgramSettings& settings, const QString& programFolder,
+                const QDateTime& now, AsynopTickState& state);
+
+} // namespace ventolux

@@ -1,0 +1,388 @@
+#include "common/read_only_folder.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/text_file.h"
+#include "reports/asynop_bulletin.h"
+#include "reports/program_settings.h"
+#include "station/station_data.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ventolux;
+
+namespace {
+
+QDateTime At(int day, int hour, int minute = 0)
+{
+    return QDateTime(QDate(2002, 12, day), QTime(hour, minute));
+}
+
+// The record of the worked report line: calm from 0°, -5.2 °C, 65 %, 1013.2 mb, forecast 1.
+station::StationData WorkedRecord()
+{
+    station::StationData d;
+    d.TempOut.Current = -52;
+    d.TempOut.Positive = false;
+    d.HumOut.Current = 65;
+    d.Baro.SeaLevel = 10132;
+    d.Baro.Forecast = 1;
+    return d;
+}
+
+ProgramSettings WorkedSettings(const QString& folder = "/prog/")
+{
+    ProgramSettings s = ProgramSettings::Defaults(folder);
+    s.ASYNOPAbsender = "QQ0QQ";
+    s.ASYNOPLat = "505";
+    s.ASYNOPLong = "0079";
+    s.ASYNOPErdquadrant = 1;
+    s.Zeitzone = 1;
+    return s;
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+TEST(AsynopReportLine, WorkedExample)
+{
+    EXPECT_EQ(AsynopReportLine(WorkedRecord(), WorkedSettings(), At(14, 19)),
+              "QQ0QQ  14181 99505 10079 36/// /0000 11052 29065 40132 51///=");
+}
+
+TEST(AsynopReportLine, GroupVariants)
+{
+    struct Case {
+        const char* what;
+        std::function<void(station::StationData&, ProgramSettings&)> change;
+        QString line;
+    };
+    const Case cases[] = {
+        {"rain rate 2", [](auto& d, auto&) { d.Rain.Rate = 2; },
+         "QQ0QQ  14181 99505 10079 16/// /0000 11052 29065 40132 51/// 6002="},
+        {"out of range", [](auto& d, auto&) { d.Rain.Rate = 2; d.Rain.OutOfRange = true; },
+         "QQ0QQ  14181 99505 10079 46/// /0000 11052 29065 40132 51///="},
+        {"21.5 C", [](auto& d, auto&) { d.TempOut.Current = 215; d.TempOut.Positive = true; },
+         "QQ0QQ  14181 99505 10079 36/// /0000 10215 29065 40132 51///="},
+        {"0.0 C", [](auto& d, auto&) { d.TempOut.Current = 0; d.TempOut.Positive = true; },
+         "QQ0QQ  14181 99505 10079 36/// /0000 10000 29065 40132 51///="},
+        {"-12.3 C", [](auto& d, auto&) { d.TempOut.Current = -123; },
+         "QQ0QQ  14181 99505 10079 36/// /0000 11123 29065 40132 51///="},
+        {"998.7 mb", [](auto& d, auto&) { d.Baro.SeaLevel = 9987; },
+         "QQ0QQ  14181 99505 10079 36/// /0000 11052 29065 49987 51///="},
+        {"sender of 3", [](auto&, auto& s) { s.ASYNOPAbsender = "DL1"; },
+         "DL1    14181 99505 10079 36/// /0000 11052 29065 40132 51///="},
+        {"sender of 6", [](auto&, auto& s) { s.ASYNOPAbsender = "DL1ABC"; },
+         "DL1ABC 14181 99505 10079 36/// /0000 11052 29065 40132 51///="},
+        {"sender of 8", [](auto&, auto& s) { s.ASYNOPAbsender = "DL1ABC-5"; },
+         "DL1ABC-5 14181 99505 10079 36/// /0000 11052 29065 40132 51///="},
+        // ff in whole m/s, halves to even: 5.3 -> 05, 2.5 -> 02, 3.5 -> 04.
+        {"wind 5.3 m/s from 275", [](auto& d, auto&) { d.Wind.GustSpeed = 53; d.Wind.GustDir = 275; },
+         "QQ0QQ  14181 99505 10079 36/// /2705 11052 29065 40132 51///="},
+        {"wind 2.5 m/s", [](auto& d, auto&) { d.Wind.GustSpeed = 25; d.Wind.GustDir = 90; },
+         "QQ0QQ  14181 99505 10079 36/// /0902 11052 29065 40132 51///="},
+        {"wind 3.5 m/s", [](auto& d, auto&) { d.Wind.GustSpeed = 35; d.Wind.GustDir = 359; },
+         "QQ0QQ  14181 99505 10079 36/// /3504 11052 29065 40132 51///="},
+        {"short position", [](auto&, auto& s) { s.ASYNOPLat = "5"; s.ASYNOPLong = "080"; s.ASYNOPErdquadrant = 7; },
+         "QQ0QQ  14181 99005 70080 36/// /0000 11052 29065 40132 51///="},
+        {"forecast 8, humidity 100", [](auto& d, auto&) { d.Baro.Forecast = 8; d.HumOut.Current = 100; },
+         "QQ0QQ  14181 99505 10079 36/// /0000 11052 29100 40132 58///="},
+    };
+    for (const Case& c : cases) {
+        station::StationData d = WorkedRecord();
+        ProgramSettings s = WorkedSettings();
+        c.change(d, s);
+        EXPECT_EQ(AsynopReportLine(d, s, At(14, 19)), c.line) << c.what;
+    }
+}
+
+TEST(AsynopReportLine, UtcHourAndDayAcrossMidnight)
+{
+    struct Case { QDateTime local; qint32 zeitzone; QString group2; };
+    const Case cases[] = {
+        {At(14, 1), 1, "14001"},
+        {At(14, 0, 30), 1, "13231"},   // 23 UTC of the day before
+        {At(13, 19), -5, "14001"},     // 00 UTC of the next day
+        {At(14, 23), 13, "14101"},
+        {At(14, 6), 0, "14061"},
+        // 02 UTC lies in the hour that a spring-forward of the PC's zone skips.
+        {QDateTime(QDate(2003, 3, 30), QTime(3, 30)), 1, "30021"},
+    };
+    for (const Case& c : cases) {
+        ProgramSettings s = WorkedSettings();
+        s.Zeitzone = c.zeitzone;
+        EXPECT_EQ(AsynopReportLine(WorkedRecord(), s, c.local).mid(7, 5), c.group2)
+            << c.local.toString().toStdString() << " " << c.zeitzone;
+    }
+}
+
+class AsynopFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path() + "/";
+        settings = WorkedSettings(folder);
+        data = WorkedRecord();
+    }
+    QString Work() const { return AsynopWorkFile(folder); }
+    QStringList WorkLines() const
+    {
+        return QFile::exists(Work()) ? platform::ReadTextLines(Work()) : QStringList{"<missing>"};
+    }
+    QString Status() const { return AsynopStatusText(settings, folder); }
+    // One tick of the 60-second timer with the clock at `moment`.
+    void Tick(const QDateTime& moment)
+    {
+        platform::SetClock(moment);
+        AsynopTick(data, settings, folder, platform::Now(), state);
+    }
+    void TearDown() override { platform::ResetClock(); }
+
+    platform::MessageBoxRecorder boxes;
+    QTemporaryDir dir;
+    QString folder;
+    ProgramSettings settings;
+    station::StationData data;
+    AsynopTickState state;
+};
+
+TEST_F(AsynopFolder, WorkFileLiesInTheProgramFolder)
+{
+    EXPECT_EQ(AsynopWorkFile("/opt/ventolux/"), "/opt/ventolux/asynoptmp.txt");
+}
+
+TEST_F(AsynopFolder, NewFileWritesTheHeadingInAnsiWithCrLf)
+{
+    settings.ASYNOPVor = "Wetterdaten aus Köln";
+    AsynopNewFile(settings, folder, At(14, 1));
+    EXPECT_EQ(settings.ASYNOPBetreff, "ASYNOP QQ0QQ 14.12.02");
+    EXPECT_EQ(Bytes(Work()), QByteArray("ASYNOP@DL        de:QQ0QQ 14.12.2002 01:00:00   10        0 Bytes\r\n"
+                                        "ASYNOP QQ0QQ 14.12.02\r\n"
+                                        "\r\n"
+                                        "Wetterdaten aus K\xF6ln\r\n"
+                                        "\r\n"
+                                        "ASYNOP 021214\r\n"
+                                        "SXSX\r\n"));
+    // A new bulletin discards the old one.
+    AsynopAppendReport(data, settings, folder, At(14, 1));
+    AsynopNewFile(settings, folder, At(15, 7));
+    EXPECT_EQ(WorkLines().size(), 7);
+    EXPECT_EQ(WorkLines()[5], "ASYNOP 021215");
+    EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(AsynopFolder, ModeZeroThroughOneDay)
+{
+    settings.ASYNOPIntervall = false;
+    settings.ASYNOPNach = "73 de QQ0QQ";
+    ASSERT_TRUE(QDir().mkpath(folder + "ziel"));
+    settings.ASYNOPDatei = folder + "ziel/asynop.txt";
+    settings.ASYNOPArchiv = true;
+    settings.ASYNOPMonatsordner = true;
+    settings.ASYNOPWochenordner = true;
+    const QString archived = folder + "ASYNOP-Archiv/Dezember 2002/Woche 47/2002.12.14. - 19-00.txt";
+
+    const QString heading[] = {"ASYNOP@DL        de:QQ0QQ 14.12.2002 01:00:00   10        0 Bytes",
+                               "ASYNOP QQ0QQ 14.12.02", "", "Wetterdaten WMR918", "", "ASYNOP 021214", "SXSX"};
+    QStringList expected(std::begin(heading), std::end(heading));
+    const QString tail = " 99505 10079 36/// /0000 11052 29065 40132 51///=";
+
+    struct Step { int hour; QString gg; QString status; };
+    const Step steps[] = {{1, "00", "ASYNOP: X"}, {7, "06", "ASYNOP: XX"}, {13, "12", "ASYNOP: XXX"}};
+    Tick(At(14, 0));
+    EXPECT_FALSE(QFile::exists(Work())) << "23 UTC is no synoptic hour";
+    for (const Step& s : steps) {
+        Tick(At(14, s.hour));
+        Tick(At(14, s.hour));     // the same minute again: handled once
+        Tick(At(14, s.hour, 1));  // not minute 0
+        Tick(At(14, s.hour + 1)); // no synoptic hour
+        expected << "QQ0QQ  14" + s.gg + "1" + tail;
+        EXPECT_EQ(WorkLines(), expected) << s.hour;
+        EXPECT_EQ(Status(), s.status) << s.hour;
+        EXPECT_FALSE(QFile::exists(settings.ASYNOPDatei)) << s.hour;
+        EXPECT_FALSE(QFile::exists(folder + "ASYNOP-Archiv")) << s.hour;
+    }
+
+    Tick(At(14, 19));
+    expected << "QQ0QQ  14181" + tail << "/QAM/" << "" << "73 de QQ0QQ";
+    EXPECT_EQ(WorkLines(), expected);
+    EXPECT_EQ(Status(), "ASYNOP: XXXXX");
+    EXPECT_EQ(Bytes(settings.ASYNOPDatei), Bytes(Work()));
+    EXPECT_EQ(Bytes(archived), Bytes(Work()));
+    EXPECT_EQ(QDir(folder + "ASYNOP-Archiv/Dezember 2002/Woche 47").entryList(QDir::Files).size(), 1);
+
+    // Between 18 and 00 UTC the finished bulletin stays; 00 UTC starts the next one.
+    Tick(At(14, 20));
+    Tick(At(15, 0));
+    EXPECT_EQ(WorkLines(), expected);
+    Tick(At(15, 1));
+    EXPECT_EQ(WorkLines().size(), 8);
+    EXPECT_EQ(WorkLines()[7], "QQ0QQ  15001" + tail);
+    EXPECT_EQ(Status(), "ASYNOP: X");
+    EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(AsynopFolder, ModeOneFinishesABulletinEverySynopticHour)
+{
+    settings.ASYNOPIntervall = true;
+    settings.ASYNOPDatei = folder + "asynop.txt";
+    settings.ASYNOPArchiv = true;
+    const QString tail = " 99505 10079 36/// /0000 11052 29065 40132 51///=";
+    struct Step { int hour; QString gg; };
+    const Step steps[] = {{1, "00"}, {7, "06"}, {13, "12"}, {19, "18"}};
+    for (const Step& s : steps) {
+        const QString time = QStringLiteral("%1:00:00").arg(s.hour, 2, 10, QLatin1Char('0'));
+        Tick(At(14, s.hour));
+        const QStringList expected = {"ASYNOP@DL        de:QQ0QQ 14.12.2002 " + time + "   10        0 Bytes",
+                                      "ASYNOP QQ0QQ 14.12.02", "", "Wetterdaten WMR918", "", "ASYNOP 021214",
+                                      "SXSX", "QQ0QQ  14" + s.gg + "1" + tail, "/QAM/", "", ""};
+        EXPECT_EQ(WorkLines(), expected) << s.hour;
+        EXPECT_EQ(Status(), "ASYNOP: XX") << s.hour;
+        EXPECT_EQ(Bytes(settings.ASYNOPDatei), Bytes(Work())) << s.hour;
+        const QString archived = folder + "ASYNOP-Archiv/2002.12.14. - " + time.left(2) + "-00.txt";
+        EXPECT_EQ(Bytes(archived), Bytes(Work())) << s.hour;
+    }
+    EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(AsynopFolder, ArchivePathFollowsTheFolderOptions)
+{
+    struct Case { bool month, week; QString path; };
+    const Case cases[] = {
+        {false, false, "ASYNOP-Archiv/2002.12.14. - 19-00.txt"},
+        {true, false, "ASYNOP-Archiv/Dezember 2002/2002.12.14. - 19-00.txt"},
+        {false, true, "ASYNOP-Archiv/Woche 47/2002.12.14. - 19-00.txt"},
+        {true, true, "ASYNOP-Archiv/Dezember 2002/Woche 47/2002.12.14. - 19-00.txt"},
+    };
+    settings.ASYNOPIntervall = true;
+    settings.ASYNOPArchiv = true;
+    for (const Case& c : cases) {
+        QDir(folder + "ASYNOP-Archiv").removeRecursively();
+        settings.ASYNOPMonatsordner = c.month;
+        settings.ASYNOPWochenordner = c.week;
+        state = {};
+        Tick(At(14, 19));
+        EXPECT_TRUE(QFile::exists(folder + c.path)) << c.path.toStdString();
+    }
+    // Archiving off: no archive at all.
+    QDir(folder + "ASYNOP-Archiv").removeRecursively();
+    settings.ASYNOPArchiv = false;
+    state = {};
+    Tick(At(14, 19));
+    EXPECT_FALSE(QFile::exists(folder + "ASYNOP-Archiv"));
+}
+
+TEST_F(AsynopFolder, DefaultTargetIsTheWorkFileAndTheCopyChangesNothing)
+{
+    ASSERT_EQ(settings.ASYNOPDatei, Work());
+    settings.ASYNOPIntervall = true;
+    Tick(At(14, 13));
+    EXPECT_EQ(WorkLines().size(), 11);
+    EXPECT_EQ(Status(), "ASYNOP: XX");
+    EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(AsynopFolder, AppendAndEndWithoutWorkFileShowTheirBoxesAndMakeNoFile)
+{
+    AsynopAppendReport(data, settings, folder, At(14, 7));
+    AsynopCloseFile(settings, folder);
+    ASSERT_EQ(boxes.Boxes().size(), 2);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Konnte Zeile nicht in ASYNOP-Datei einfügen");
+    EXPECT_EQ(boxes.Boxes()[1].text, "ASYNOP-Datei konnte nicht beendet werden");
+    for (const platform::RecordedBox& box : boxes.Boxes()) {
+        EXPECT_EQ(box.caption, "Fehler");
+        EXPECT_EQ(box.buttons, platform::Buttons::OK);
+    }
+    EXPECT_FALSE(QFile::exists(Work()));
+    EXPECT_EQ(Status(), "ASYNOP:");
+}
+
+TEST_F(AsynopFolder, EndBlockTwiceThenAReport)
+{
+    AsynopNewFile(settings, folder, At(14, 7));
+    AsynopCloseFile(settings, folder);
+    AsynopCloseFile(settings, folder);
+    AsynopAppendReport(data, settings, folder, At(14, 7));
+    const QStringList lines = WorkLines();
+    ASSERT_EQ(lines.size(), 14);
+    EXPECT_EQ(lines.mid(7, 6), QStringList({"/QAM/", "", "", "/QAM/", "", ""}));
+    EXPECT_TRUE(lines[13].startsWith("QQ0QQ  14061 "));
+    EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(AsynopFolder, WorkFolderThatCannotBeWritten)
+{
+    ReadOnlyFolder readOnly(dir.path());
+    if (!readOnly.Refuses())
+        GTEST_SKIP() << "the folder accepts new files";
+    AsynopNewFile(settings, folder, At(14, 1));
+    ASSERT_EQ(boxes.Boxes().size(), 1);
+    EXPECT_EQ(boxes.Last().text, "ASYNOP-Datei konnte nicht eröffnet werden");
+    EXPECT_EQ(boxes.Last().caption, "Fehler");
+    EXPECT_EQ(boxes.Last().buttons, platform::Buttons::OK);
+    EXPECT_TRUE(settings.ASYNOPBetreff.isEmpty());
+    EXPECT_FALSE(QFile::exists(Work()));
+    EXPECT_EQ(Status(), "ASYNOP:");
+}
+
+TEST_F(AsynopFolder, EighteenUtcOfModeZeroWithoutWorkFile)
+{
+    settings.ASYNOPIntervall = false;
+    settings.ASYNOPDatei = folder + "asynop.txt";
+    settings.ASYNOPArchiv = true;
+    settings.ASYNOPWochenordner = true;
+    {
+        QFile target(settings.ASYNOPDatei);
+        ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+        target.write("alt\r\n");
+    }
+    Tick(At(14, 19));
+    ASSERT_EQ(boxes.Boxes().size(), 2);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Konnte Zeile nicht in ASYNOP-Datei einfügen");
+    EXPECT_EQ(boxes.Boxes()[1].text, "ASYNOP-Datei konnte nicht beendet werden");
+    EXPECT_FALSE(QFile::exists(Work()));
+    // The copies were attempted: the archive folder was made; the failed copies left the target as it was.
+    EXPECT_TRUE(QDir(folder + "ASYNOP-Archiv/Woche 47").exists());
+    EXPECT_EQ(QDir(folder + "ASYNOP-Archiv/Woche 47").entryList(QDir::Files).size(), 0);
+    EXPECT_EQ(Bytes(settings.ASYNOPDatei), QByteArray("alt\r\n"));
+}
+
+TEST_F(AsynopFolder, StatusTextCountsLinesThatBeginWithTheSender)
+{
+    struct Case { const char* what; QByteArray file; QString sender; QString status; };
+    const Case cases[] = {
+        {"heading only", "a\r\nSXSX\r\n", "QQ0QQ", "ASYNOP: X"},
+        {"empty file", "", "QQ0QQ", "ASYNOP: X"},
+        {"no SXSX", "QQ0QQ 1\r\nQQ0QQ 2\r\n", "QQ0QQ", "ASYNOP: X"},
+        {"two reports", "SXSX\r\nQQ0QQ 1\r\nQQ0QQ 2\r\n", "QQ0QQ", "ASYNOP: XX"},
+        {"case-sensitive", "SXSX\r\nqq0qq 1\r\nqq0qq 2\r\nx\r\n", "QQ0QQ", "ASYNOP: X"},
+        {"empty sender counts every line", "SXSX\r\na\r\nb\r\nc\r\n", "", "ASYNOP: XXX"},
+        {"no line end at the last line", "SXSX\r\nQQ0QQ 1\r\nQQ0QQ 2", "QQ0QQ", "ASYNOP: XX"},
+    };
+    for (const Case& c : cases) {
+        QFile f(Work());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.file);
+        f.close();
+        settings.ASYNOPAbsender = c.sender;
+        EXPECT_EQ(Status(), c.status) << c.what;
+    }
+    // Beyond 255 the count goes on.
+    QByteArray big = "SXSX\r\n";
+    for (int i = 0; i < 300; ++i)
+        big += "QQ0QQ\r\n";
+    QFile f(Work());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(big);
+    f.close();
+    settings.ASYNOPAbsender = "QQ0QQ";
+    EXPECT_EQ(Status(), "ASYNOP: " + QString(300, u'X'));
+}
