@@ -512,4 +512,20 @@ TEST(TimeUntilText, TodayTomorrowAndShortTexts)
         EXPECT_EQ(TimeUntilText(c.next, c.now), c.text) << c.next << " " << c.now.toString().toStdString();
 }
 
+TEST_F(Timers, MinuteTickRunsTheAsynopSchedulerAndShowsItsStatus)
+{
+    Start(At(14, 0, 30, 0));
+    settings.ASYNOPAbsender = "QQ0QQ";
+    settings.ASYNOPIntervall = false;
+    settings.Zeitzone = 1;
+    form->StatusBar1->SetPanelText(0, "-");
+    MinuteAt(At(14, 1, 0, 0)); // 00 UTC starts the day's bulletin with its first line
+    const QString work = AsynopWorkFile(folder);
+    ASSERT_TRUE(QFile::exists(work));
+    EXPECT_EQ(Panel(0), "ASYNOP: X");
+    EXPECT_EQ(Panel(0), AsynopStatusText(settings, folder));
+    MinuteAt(At(14, 1, 1, 0));
+    EXPECT_EQ(Panel(0), "ASYNOP: X");
+}
+
 } // namespace
