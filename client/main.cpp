@@ -1,5 +1,6 @@
 #include "client/alarm_list.h"
 #include "client/chksums.h"
+#include "client/clsersetting_dialog.h"
 #include "client/debug_comport_input.h"
 #include "client/main_window.h"
 #include "client/wind_list.h"
@@ -58,10 +59,14 @@ int main(int argc, char** argv)
     wingtprop = wingt.get();
     auto wind = std::make_unique<Twindx5>(form.get());
     windx5 = wind.get();
+    // Last of all windows.
+    auto clientServer = std::make_unique<Tclsersetting>(*form->ClientSocket1, form.get());
+    clsersetting = clientServer.get();
 
     form->show();
     const int result = app.exec();
 
+    clsersetting = nullptr;
     mailprop = nullptr;
     PasswordDlg = nullptr;
     windx5 = nullptr;

@@ -234,6 +234,16 @@ public:
     void ShowComportInput1Click();
     void DumpCOMDatatofile1Click();
 
+    // Relay client.
+    // Request step of the 1-second timer: while the relay connection is up, the start bytes
+    // that SecondsCounter selects, each in a send of its own.
+    void RelayRequestStep();
+    // Read event of ClientSocket1: decodes an answer whose group is whole and correct, then
+    // refills the window.
+    void ClientSocket1Read(TClientSocket* Socket);
+    // "Client/Server...": the dialog, and on OK port, address, serial port and socket.
+    void ClientServer1Click();
+
 signals:
     // The window has closed (after FormClose): the program ends.
     void Closed();

@@ -532,6 +532,7 @@ void TForm1::CreateMenu()
     OnClick(N5xWind1, [this] { if (windx5) N5xWind1Click(*N5xWind1, *windx5); });
     OnClick(Windrose1, [this] { if (Windrose) Windrose1Click(*Windrose1, *Windrose); });
     OnClick(Mailbox1, [] { if (mailprop) Mailbox1Click(*mailprop); });
+    OnClick(ClientServer1, [this] { ClientServer1Click(); });
 }
 
 } // namespace ventolux
