@@ -1,5 +1,6 @@
 #include "client/alarm_list.h"
 #include "client/chksums.h"
+#include "client/clsersetting_dialog.h"
 #include "client/debug_comport_input.h"
 #include "client/main_window.h"
 #include "client/wind_list.h"
@@ -62,11 +63,15 @@ int main(int argc, char** argv)
     // The ASYNOP dialog comes after the locator and sun windows, before the relay settings.
     auto asynop = std::make_unique<Tasynopprop>(TheProgramSettings(), form->ProgramFolder, form.get());
     asynopprop = asynop.get();
+    // Last of all windows.
+    auto clientServer = std::make_unique<Tclsersetting>(*form->ClientSocket1, form.get());
+    clsersetting = clientServer.get();
 
     form->show();
     const int result = app.exec();
 
     asynopprop = nullptr;
+    clsersetting = nullptr;
     mailprop = nullptr;
     PasswordDlg = nullptr;
     windx5 = nullptr;

@@ -81,6 +81,7 @@ TForm1::~TForm1() = default;
 void TForm1::CreateNonVisual()
 {
     ClientSocket1 = new TClientSocket(QStringLiteral("ClientSocket1"), this);
+    ClientSocket1->OnRead = [this](TClientSocket* socket) { ClientSocket1Read(socket); };
 
     tmrSekunden = new platform::TTimer(this);
     tmrSekunden->setObjectName(QStringLiteral("tmrSekunden"));

@@ -227,10 +227,6 @@ public:
     // Caption and status panels 1 to 5 from the current state.
     void Titelleiste();
 
-    // Relay client.
-    // Sends the requests that SecondsCounter selects while the relay connection is up.
-    void RelayRequestStep();
-
     // Commands of the "&Datei" and "Hilfe" menus.
     void JETZTerstellen1Click();
     void JETZTReaderstellen1Click();
@@ -256,6 +252,15 @@ public:
     void DateieendeClick();
     void ASYNOP1Click();
     void ShowAsynopStatus();
+    // Relay client.
+    // Request step of the 1-second timer: while the relay connection is up, the start bytes
+    // that SecondsCounter selects, each in a send of its own.
+    void RelayRequestStep();
+    // Read event of ClientSocket1: decodes an answer whose group is whole and correct, then
+    // refills the window.
+    void ClientSocket1Read(TClientSocket* Socket);
+    // "Client/Server...": the dialog, and on OK port, address, serial port and socket.
+    void ClientServer1Click();
 
 signals:
     // The window has closed (after FormClose): the program ends.

@@ -540,6 +540,7 @@ void TForm1::CreateMenu()
     OnClick(ZeileAnh, [this] { ZeileAnhClick(); });
     OnClick(Dateieende, [this] { DateieendeClick(); });
     OnClick(ASYNOP1, [this] { ASYNOP1Click(); });
+    OnClick(ClientServer1, [this] { ClientServer1Click(); });
 }
 
 } // namespace ventolux

@@ -298,7 +298,7 @@ void ApplyWindowSettings(TForm1& form, const WindowSettings& w)
 {
     form.resize(w.Width, w.Height);
     form.move(w.Left, w.Top);
-    form.ClientSocket1->SetPort(quint16(w.RemotePort));
+    form.ClientSocket1->SetPort(w.RemotePort);
     form.ClientSocket1->SetAddress(w.RemoteIP);
     form.logtimer->SetInterval(quint32(w.LogInterval));
     for (int n = 2; n <= 11; ++n) {

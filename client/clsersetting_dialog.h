@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ventolux {
+
+class TClientSocket;
+
+// "Client/Server": the relay's address and port, and client mode on or off.
+class Tclsersetting : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tclsersetting(TClientSocket& socket, QWidget* parent = nullptr);
+
+    // Fills the controls from the client socket.
+    void FormShow();
+    // The edits are enabled exactly while "Client aktiv" has no check mark.
+    void CheckBox1Click();
+
+    QGroupBox* GroupBox1;
+    QCheckBox* CheckBox1;
+    QLabel* Label1;
+    QLineEdit* Edit3;
+    QLabel* Label2;
+    QLineEdit* Edit1;
+    QGroupBox* GroupBox2;
+    QCheckBox* CheckBox2;
+    QLabel* Label5;
+    QLineEdit* Edit2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QPushButton* Button1;
+    QPushButton* Button2;
+
+    TClientSocket& socket;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+extern Tclsersetting* clsersetting;
+
+} // namespace ventolux

@@ -1,0 +1,379 @@
+// The relay client against a server of the test's own on 127.0.0.1: the requests of the
+// seconds counter, the answers it decodes or refuses, its errors and its port setting.
+#include "client/chksums.h"
+#include "client/main_window.h"
+#include "client/settings_file.h"
+#include "client/string_grid.h"
+#include "platform/ini_file.h"
+#include "platform/message_box.h"
+#include "reports/program_settings.h"
+#include "station/decoders.h"
+#include "station/record_fixture.h"
+#include "station/station_data.h"
+#include "tools/group_builder.h"
+
+#include "relay_test_server.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+using namespace ventolux;
+using namespace relayclienttest;
+using station::StationData;
+using station::StationGroup;
+
+namespace {
+
+QByteArray Bytes(std::initializer_list<int> values)
+{
+    QByteArray b;
+    for (int v : values)
+        b.append(char(v));
+    return b;
+}
+
+// The main window with its checksum grid on a record and settings of its own, started in an
+// empty folder.
+class RelayClient : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(server.listening);
+        initial = station_test::Pattern(true).Make();
+        data = initial;
+        settings = ProgramSettings::Defaults(folder.path() + "/");
+        form = std::make_unique<TForm1>(data, settings);
+        form->StartFolder = folder.path() + "/";
+        form->FormCreate();
+        grid = std::make_unique<Tchksums>(form.get());
+        chksums = grid.get();
+        socket = form->ClientSocket1;
+    }
+
+    void TearDown() override
+    {
+        chksums = nullptr;
+        grid.reset();
+        form.reset();
+    }
+
+    // The request step at one counter value.
+    void Step(int counter)
+    {
+        form->SecondsCounter = quint8(counter);
+        form->RelayRequestStep();
+    }
+
+    QStringList GridResults() const
+    {
+        QStringList r;
+        for (int row = 1; row <= 5; ++row)
+            r << grid->StringGrid1->Cells(1, row);
+        return r;
+    }
+
+    QString Text(const char* label) const { return form->findChild<QLabel*>(label)->text(); }
+
+    platform::MessageBoxRecorder boxes;
+    QTemporaryDir folder;
+    TestServer server;
+    StationData initial;
+    StationData data;
+    ProgramSettings settings;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<Tchksums> grid;
+    TClientSocket* socket = nullptr;
+};
+
+// ---- Requests ------------------------------------------------------------------------------
+
+TEST_F(RelayClient, CounterZeroSendsTheFiveStartBytesInOrderEachInASendOfItsOwn)
+{
+    ASSERT_TRUE(ConnectTo(*socket, server));
+    QSignalSpy sends(socket, &QIODevice::bytesWritten);
+    Step(0);
+    ASSERT_EQ(sends.size(), 5);
+    for (const QList<QVariant>& send : sends)
+        EXPECT_EQ(send.at(0).toLongLong(), 1);
+    EXPECT_EQ(server.Received(5), Bytes({0x8F, 0x9F, 0xAF, 0xBF, 0xCF}));
+}
+
+TEST_F(RelayClient, CounterFiftyEightSendsNothing)
+{
+    ASSERT_TRUE(ConnectTo(*socket, server));
+    QSignalSpy sends(socket, &QIODevice::bytesWritten);
+    Step(58);
+    EXPECT_EQ(sends.size(), 0);
+    EXPECT_EQ(socket->bytesToWrite(), 0);
+    // The next request is the first byte the server sees.
+    Step(57);
+    EXPECT_EQ(server.Received(1), Bytes({0x8F}));
+    Spin();
+    EXPECT_EQ(server.Received(1), Bytes({0x8F}));
+}
+
+TEST_F(RelayClient, OnePassOfTheCounterSendsEachKindAsOftenAsItsDivisorFits)
+{
+    ASSERT_TRUE(ConnectTo(*socket, server));
+    QSignalSpy sends(socket, &QIODevice::bytesWritten);
+    for (int c = 59; c >= 0; --c)
+        Step(c);
+    const QByteArray got = server.Received(44);
+    std::map<int, int> count;
+    for (char b : got)
+        ++count[quint8(b)];
+    EXPECT_EQ(count, (std::map<int, int>{{0x8F, 20}, {0x9F, 9}, {0xAF, 6}, {0xBF, 5}, {0xCF, 4}}));
+    EXPECT_EQ(got.size(), 44);
+    EXPECT_EQ(sends.size(), 44);
+    // The ticks with two requests send them in the order 8F, 9F, AF, BF, CF.
+    QByteArray expected;
+    for (int c = 59; c >= 0; --c)
+        for (auto [divisor, start] : {std::pair{3, 0x8F}, {7, 0x9F}, {11, 0xAF}, {13, 0xBF}, {17, 0xCF}})
+            if (c % divisor == 0)
+                expected.append(char(start));
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(RelayClient, ASocketStillConnectingSendsNothing)
+{
+    // A host name: the socket looks it up before it connects.
+    TestServer any(QHostAddress::Any);
+    ASSERT_TRUE(any.listening);
+    socket->SetAddress("localhost");
+    socket->SetPort(any.Port());
+    socket->Open();
+    ASSERT_NE(socket->state(), QAbstractSocket::UnconnectedState);
+    ASSERT_FALSE(socket->Active());
+    Step(0);
+    ASSERT_TRUE(any.Accept());
+    ASSERT_TRUE(WaitFor([&] { return socket->Active(); }));
+    Step(57);
+    EXPECT_EQ(any.Received(1), Bytes({0x8F}));
+    Spin();
+    EXPECT_EQ(any.Received(1), Bytes({0x8F}));
+    EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(RelayClient, AClosedSocketSendsNothing)
+{
+    QSignalSpy sends(socket, &QIODevice::bytesWritten);
+    Step(0);
+    EXPECT_EQ(sends.size(), 0);
+    EXPECT_TRUE(boxes.Empty());
+}
+
+// ---- Answers -------------------------------------------------------------------------------
+
+// Each case sends its parts as reads of their own; `decoded` says whether the 8F group of
+// the test goes into the record.
+TEST_F(RelayClient, OnlyAWholeCorrectGroupAtTheFrontOfAReadIsDecodedAndTheWindowIsRefilledEveryTime)
+{
+    StationData sent = initial;
+    sent.Clock = {7, 5, 9, 3, 6};
+    sent.HumIn.Current = 45;
+    sent.HumIn.OutOfRange = false;
+    sent.HumOut.Current = 81;
+    const QByteArray group8F = sim::BuildGroup(StationGroup::G8F, sent);
+    ASSERT_EQ(group8F.size(), 35);
+    StationData decoded = initial;
+    station::DecodeTimeHumidity(group8F.mid(1), decoded);
+    ASSERT_NE(decoded, initial);
+    const QByteArray group9F = sim::BuildGroup(StationGroup::G9F, sent);
+    ASSERT_EQ(group9F.size(), 34);
+
+    // A correct 8F group with a data byte 0xBF at offset 10: split there, its tail begins
+    // with a start byte and holds more than a BF group's bytes.
+    QByteArray splitGroup(35, '\0');
+    splitGroup[0] = char(0x8F);
+    splitGroup[10] = char(0xBF);
+    splitGroup[34] = char(station::GroupChecksum(splitGroup.left(34)));
+
+    struct Case {
+        const char* name;
+        QList<QByteArray> reads;
+        bool decoded;
+    };
+    const Case cases[] = {
+        {"a whole 8F answer", {group8F}, true},
+        {"the lone 9F", {Bytes({0x9F})}, false},
+        {"8F followed by 9F in one read", {group8F + group9F}, true},
+        {"20 bytes of an 8F answer", {group8F.left(20)}, false},
+        {"+Disconnect", {"+Disconnect"}, false},
+        {"Unknown: x", {"Unknown: x"}, false},
+        {"an 8F answer with a wrong checksum byte", {sim::BuildCorruptGroup(StationGroup::G8F, sent)}, false},
+        {"an answer split in two reads, the second starting with a start byte",
+         {splitGroup.left(10), splitGroup.mid(10)}, false},
+    };
+
+    ASSERT_TRUE(ConnectTo(*socket, server));
+    int reads = 0;
+    qint64 arrived = 0;
+    auto handler = socket->OnRead;
+    socket->OnRead = [&, handler](TClientSocket* s) {
+        ++reads;
+        arrived += s->bytesAvailable();
+        handler(s);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data = initial;
+        form->Label56->setText("x");
+        form->Label8->setText("x");
+        reads = 0;
+        for (const QByteArray& part : c.reads) {
+            arrived = 0;
+            server.Send(part);
+            ASSERT_TRUE(WaitFor([&] { return arrived == part.size(); }));
+        }
+        EXPECT_EQ(reads, c.reads.size());
+        EXPECT_EQ(data, c.decoded ? decoded : initial);
+        // Refilled from the record in every case.
+        EXPECT_EQ(form->Label56->text(), QString("Gestern: %1 mm").arg(initial.Rain.Yesterday));
+        EXPECT_EQ(form->Label8->text(), c.decoded ? "Aktuell 45%" : "Out of Range!");
+        EXPECT_EQ(GridResults(), QStringList(5, QString()));
+        EXPECT_EQ(form->GroupReceived, (std::array<bool, 5>{}));
+    }
+    EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(RelayClient, EveryKindIsDecodedByItsOwnDecoder)
+{
+    ASSERT_TRUE(ConnectTo(*socket, server));
+    StationData sent{};
+    sent.TempIn.Current = 215;
+    sent.Baro.LocalMb = 1003;
+    sent.Rain.Total = 1234;
+    sent.Wind.GustSpeed = 134;
+    for (StationGroup kind : station::AllStationGroups) {
+        SCOPED_TRACE(station::GroupName(kind));
+        const QByteArray group = sim::BuildGroup(kind, sent);
+        data = initial;
+        StationData expected = initial;
+        station::DecodeGroup(kind, group.mid(1), expected);
+        server.Send(group);
+        ASSERT_TRUE(WaitFor([&] { return data == expected; }));
+    }
+}
+
+// ---- Connection ----------------------------------------------------------------------------
+
+TEST_F(RelayClient, ARefusedConnectionReachesTheDefaultErrorBoxAndIsNotTriedAgain)
+{
+    quint16 closedPort;
+    {
+        TestServer gone;
+        closedPort = gone.Port();
+    }
+    socket->SetPort(closedPort);
+    socket->Open();
+    ASSERT_TRUE(WaitFor([&] { return !boxes.Empty(); }));
+    EXPECT_EQ(boxes.Last().caption, platform::ApplicationTitle());
+    EXPECT_EQ(boxes.Last().icon, platform::Icon::Error);
+    EXPECT_EQ(boxes.Last().buttons, platform::Buttons::OK);
+    EXPECT_TRUE(boxes.Last().text.startsWith("Socket-Fehler: ")) << boxes.Last().text.toStdString();
+    EXPECT_TRUE(boxes.Last().text.contains(QString::number(closedPort)));
+    Spin();
+    EXPECT_EQ(boxes.Boxes().size(), 1);
+    EXPECT_EQ(socket->state(), QAbstractSocket::UnconnectedState);
+}
+
+TEST_F(RelayClient, TheRelayEndingTheConnectionLeavesTheClientUnconnectedWithoutABox)
+{
+    ASSERT_TRUE(ConnectTo(*socket, server));
+    server.peer->close();
+    ASSERT_TRUE(WaitFor([&] { return socket->state() == QAbstractSocket::UnconnectedState; }));
+    Spin();
+    EXPECT_FALSE(server.server.hasPendingConnections()) << "no reconnection";
+    EXPECT_TRUE(boxes.Empty());
+    Step(0);
+    EXPECT_EQ(socket->bytesToWrite(), 0);
+}
+
+TEST_F(RelayClient, AddressAndPortAreRefusedToChangeOnlyWhileConnected)
+{
+    socket->SetAddress("192.0.2.7");
+    socket->SetPort(7001);
+    EXPECT_EQ(socket->Address(), "192.0.2.7");
+    EXPECT_EQ(socket->Port(), 7001);
+    ASSERT_TRUE(ConnectTo(*socket, server));
+    socket->SetAddress("127.0.0.1");
+    socket->SetPort(server.Port());
+    try {
+        socket->SetPort(server.Port() + 1);
+        ADD_FAILURE() << "port change accepted";
+    } catch (const ESocketError& e) {
+        EXPECT_EQ(e.Message(), TClientSocket::CantChangeWhileActiveText);
+    }
+    EXPECT_THROW(socket->SetAddress("127.0.0.2"), ESocketError);
+    EXPECT_EQ(socket->Port(), server.Port());
+    EXPECT_EQ(socket->Address(), "127.0.0.1");
+    EXPECT_TRUE(socket->Active());
+}
+
+// Switching off while the connection is being set up ends the attempt: the program is wholly
+// inactive, nothing connects later, and the close saves ClientActive as 0.
+TEST_F(RelayClient, SwitchOffWhileConnectingEndsTheAttempt)
+{
+    TestServer any(QHostAddress::Any);
+    ASSERT_TRUE(any.listening);
+    settings.ClientActive = true;
+    socket->SetAddress("localhost");
+    socket->SetPort(any.Port());
+    form->C1->trigger();
+    ASSERT_TRUE(form->C1->isChecked());
+    ASSERT_NE(socket->state(), QAbstractSocket::UnconnectedState);
+    ASSERT_FALSE(socket->Active());
+    form->C1->trigger();
+    EXPECT_FALSE(form->C1->isChecked());
+    EXPECT_EQ(socket->state(), QAbstractSocket::UnconnectedState);
+    // The handshake may have reached the server already; that connection ends unused.
+    Spin(500);
+    EXPECT_EQ(socket->state(), QAbstractSocket::UnconnectedState);
+    QList<QTcpSocket*> reached;
+    while (any.server.hasPendingConnections())
+        reached << any.server.nextPendingConnection();
+    EXPECT_LE(reached.size(), 1);
+    form->close();
+    for (QTcpSocket* peer : reached) {
+        EXPECT_TRUE(WaitFor([&] { return peer->state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_EQ(peer->readAll(), QByteArray()) << "nothing sent, not even at the close";
+    }
+    EXPECT_FALSE(any.server.hasPendingConnections());
+    EXPECT_FALSE(platform::TIniFile(SettingsFileName(folder.path() + "/")).ReadBool("ClientServer", "ClientActive", true));
+    EXPECT_TRUE(boxes.Empty());
+}
+
+// ---- RemotePort ----------------------------------------------------------------------------
+
+TEST_F(RelayClient, ARemotePortOutsideSixteenBitsIsKeptAcrossLoadAndSaveAndFailsToConnect)
+{
+    for (int port : {70000, -1}) {
+        SCOPED_TRACE(port);
+        const QString ini = SettingsFileName(folder.path() + "/");
+        platform::TIniFile(ini).WriteInteger("ClientServer", "RemotePort", port);
+        form.reset();
+        form = std::make_unique<TForm1>(data, settings);
+        form->StartFolder = folder.path() + "/";
+        form->FormCreate();
+        EXPECT_EQ(form->ClientSocket1->Port(), port);
+
+        boxes.Clear();
+        form->ClientSocket1->Open();
+        ASSERT_TRUE(WaitFor([&] { return !boxes.Empty(); }));
+        EXPECT_TRUE(boxes.Last().text.contains(QString::number(port))) << boxes.Last().text.toStdString();
+        EXPECT_EQ(form->ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+
+        form->close();
+        EXPECT_EQ(platform::TIniFile(ini).ReadString("ClientServer", "RemotePort", ""), QString::number(port));
+    }
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+// Ventolux in client mode against the real relay: the station simulator writes groups into a
+// pseudo-terminal pair, Portello reads the other end and serves them over TCP on 127.0.0.1.
+#include "client/main_window.h"
+#include "client/settings_file.h"
+#include "platform/message_box.h"
+#include "relay/main_window.h"
+#include "reports/program_settings.h"
+#include "station/station_data.h"
+#include "tools/pty_pair.h"
+
+#include "relay_test_server.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace ventolux;
+using namespace relayclienttest;
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+quint16 FreePort()
+{
+    TestServer probe;
+    return probe.Port();
+}
+
+class RelayEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(relayFolder.isValid());
+        ASSERT_TRUE(clientFolder.isValid());
+        ASSERT_TRUE(pty.IsReady()) << pty.ErrorText().toStdString();
+        port = FreePort();
+        ASSERT_NE(port, 0);
+        const QString relayIni = relayFolder.filePath("portello.ini");
+        WriteFile(relayIni, QString("[Server]\r\nPort=%1\r\n[COMPort]\r\nPort=%2\r\n").arg(port).arg(pty.First()).toUtf8());
+        relay = std::make_unique<portello::TForm1>(relayIni);
+        relay->Serverstarten1->trigger();
+        ASSERT_TRUE(relay->ServerActive());
+        ASSERT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        relay.reset();
+    }
+
+    // A Ventolux started in its folder, in client mode towards the relay.
+    void StartClient()
+    {
+        WriteFile(SettingsFileName(clientFolder.path() + "/"),
+                  QString("[ClientServer]\r\nClientActive=1\r\nRemotePort=%1\r\nRemoteIP=127.0.0.1\r\n").arg(port).toUtf8());
+        form = std::make_unique<TForm1>(data, settings);
+        form->StartFolder = clientFolder.path() + "/";
+        form->FormCreate();
+        ASSERT_TRUE(settings.ClientActive);
+    }
+
+    // The simulator writes one round of the five groups; waits until the relay holds all.
+    void Simulate(const QStringList& values)
+    {
+        QProcess sim;
+        sim.start(qEnvironmentVariable("TOOLS_DIR") + "/stationsim",
+                  QStringList{"--device", pty.Second(), "--count", "1", "--interval-ms", "0"} + values);
+        ASSERT_TRUE(sim.waitForFinished(30000)) << sim.errorString().toStdString();
+        ASSERT_EQ(sim.exitCode(), 0) << sim.readAllStandardError().toStdString();
+        ASSERT_TRUE(WaitFor([&] {
+            for (const QByteArray& stored : relay->LastGroupPayload())
+                if (stored.isEmpty())
+                    return false;
+            return true;
+        }));
+    }
+
+    void Step(int counter)
+    {
+        form->SecondsCounter = quint8(counter);
+        form->RelayRequestStep();
+    }
+
+    QString Text(const char* label) const { return form->findChild<QLabel*>(label)->text(); }
+
+    platform::MessageBoxRecorder boxes;
+    QTemporaryDir relayFolder;
+    QTemporaryDir clientFolder;
+    sim::PtyPair pty;
+    quint16 port = 0;
+    std::unique_ptr<portello::TForm1> relay;
+    station::StationData data{};
+    ProgramSettings settings;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(RelayEndToEnd, ActivationInClientModeFillsTheRecordAndTheWindowAndTheCloseSaysGoodbye)
+{
+    Simulate({"--time", "07:05:09", "--date", "03.06", "--hum-in", "45", "--hum-out", "81", "--temp-in", "21.5",
+              "--temp-out", "-5.3", "--pressure", "1003", "--sea-level", "1013.4", "--rain-total", "1234",
+              "--gust", "13.4", "--dir", "237"});
+    StartClient();
+    form->C1->trigger();
+    ASSERT_TRUE(form->C1->isChecked());
+    ASSERT_TRUE(WaitFor([&] { return form->ClientSocket1->Active(); }));
+    ASSERT_TRUE(WaitFor([&] { return relay->ClientCount() == 1; }));
+
+    // Counter values that ask for one kind each: 57 8F, 56 9F, 55 AF, 52 BF, 34 CF.
+    Step(57);
+    EXPECT_TRUE(WaitFor([&] { return data.HumIn.Current == 45 && data.HumOut.Current == 81; }));
+    Step(56);
+    EXPECT_TRUE(WaitFor([&] { return data.TempIn.Current == 215 && data.TempOut.Current == -53; }));
+    Step(55);
+    EXPECT_TRUE(WaitFor([&] { return data.Baro.LocalMb == 1003; }));
+    Step(52);
+    EXPECT_TRUE(WaitFor([&] { return data.Rain.Total == 1234; }));
+    Step(34);
+    EXPECT_TRUE(WaitFor([&] { return data.Wind.GustSpeed == 134 && data.Wind.GustDir == 237; }));
+
+    EXPECT_EQ(Text("Label1"), "07:05:09");
+    EXPECT_EQ(Text("Label8"), "Aktuell 45%");
+    EXPECT_EQ(Text("Label5"), "Aktuell 81%");
+    EXPECT_EQ(Text("Label22"), QString::fromUtf8("Aktuell 21,5 °C"));
+    EXPECT_EQ(Text("Label57"), "Total: 1234 mm");
+    EXPECT_EQ(Text("Label66"), QString::fromUtf8("Aktuell: 13,4 m/s - 237°"));
+    EXPECT_EQ(form->GroupReceived, (std::array<bool, 5>{})) << "relay groups are no serial groups";
+
+    // The close sends "-Disconnect": the relay answers and ends the connection itself.
+    form->close();
+    EXPECT_TRUE(WaitFor([&] { return form->ClientSocket1->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(WaitFor([&] { return relay->ClientCount() == 0 && !relay->RestartPending(); }));
+    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
+}
+
+TEST_F(RelayEndToEnd, ClosingWhileNotConnectedSendsNothing)
+{
+    StartClient();
+    // Another client's goodbye makes the relay end every connection, this one's too.
+    form->C1->trigger();
+    ASSERT_TRUE(WaitFor([&] { return form->ClientSocket1->Active(); }));
+    {
+        QTcpSocket other;
+        other.connectToHost(QHostAddress::LocalHost, port);
+        ASSERT_TRUE(WaitFor([&] { return other.state() == QAbstractSocket::ConnectedState; }));
+        ASSERT_TRUE(WaitFor([&] { return relay->ClientCount() == 2; }));
+        other.write("-Disconnect");
+        other.flush();
+        ASSERT_TRUE(WaitFor([&] { return form->ClientSocket1->state() == QAbstractSocket::UnconnectedState; }));
+        ASSERT_TRUE(WaitFor([&] { return relay->ClientCount() == 0 && !relay->RestartPending(); }));
+    }
+    ASSERT_TRUE(relay->ServerActive());
+    form->close();
+    Spin();
+    EXPECT_EQ(relay->ClientCount(), 0);
+    EXPECT_EQ(form->ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
+
+    // A client that never connected: the close sends nothing either.
+    form.reset();
+    StartClient();
+    form->close();
+    Spin();
+    EXPECT_EQ(relay->ClientCount(), 0);
+    EXPECT_EQ(form->ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_TRUE(boxes.Empty());
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#pragma once
+
+// A relay stand-in on 127.0.0.1 for the client's socket tests.
+#include "client/client_socket.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <functional>
+
+namespace relayclienttest {
+
+// Runs the event loop until cond holds or a generous limit passes.
+inline bool WaitFor(const std::function<bool()>& cond, int ms = 15000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!cond()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Runs the event loop for a while (to show that something does not happen).
+inline void Spin(int ms = 300)
+{
+    (void)WaitFor([] { return false; }, ms);
+}
+
+// A server that accepts one connection and collects what arrives on it.
+class TestServer {
+public:
+    explicit TestServer(const QHostAddress& address = QHostAddress::LocalHost) { listening = server.listen(address); }
+
+    quint16 Port() const { return server.serverPort(); }
+
+    // Waits for the next connection.
+    bool Accept()
+    {
+        if (!WaitFor([&] { return server.hasPendingConnections(); }))
+            return false;
+        peer = server.nextPendingConnection();
+        return peer != nullptr;
+    }
+
+    // Everything received so far, after waiting until at least n bytes are there.
+    QByteArray Received(int n)
+    {
+        (void)WaitFor([&] {
+            received += peer->readAll();
+            return received.size() >= n;
+        });
+        return received;
+    }
+
+    // Sends bytes in one write.
+    void Send(const QByteArray& bytes)
+    {
+        peer->write(bytes);
+        peer->flush();
+    }
+
+    QTcpServer server;
+    QTcpSocket* peer = nullptr;
+    QByteArray received;
+    bool listening = false;
+};
+
+// Points the socket at the server and waits until both ends are connected.
+inline bool ConnectTo(ventolux::TClientSocket& socket, TestServer& server)
+{
+    socket.SetAddress(QStringLiteral("127.0.0.1"));
+    socket.SetPort(server.Port());
+    socket.Open();
+    return server.Accept() && WaitFor([&] { return socket.Active(); });
+}
+
+} // namespace relayclienttest
