@@ -39,9 +39,9 @@ void DrawWood(QPainter& p)
     p.setPen(QPen(QColor(80, 44, 20), 1.5));
     p.setBrush(Qt::NoBrush);
     p.drawPath(board);
-    // Screws at the top and bottom.
-    for (const QPointF& at : {QPointF(kBoardWidth / 2.0, 9.0), QPointF(28, kBoardHeight - 16.0),
-                               QPointF(kBoardWidth - 28, kBoardHeight - 16.0)}) {
+    // Screws in the four corners, beside the scale plate.
+    for (const QPointF& at : {QPointF(17, 16), QPointF(kBoardWidth - 17, 16), QPointF(17, kBoardHeight - 16.0),
+                               QPointF(kBoardWidth - 17, kBoardHeight - 16.0)}) {
         QRadialGradient head(at - QPointF(1.5, 1.5), 5);
         head.setColorAt(0, QColor(235, 232, 220));
         head.setColorAt(1, QColor(120, 116, 104));
