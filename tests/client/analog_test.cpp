@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -299,4 +300,19 @@ TEST_F(Gauge, GraphischeAnzeigeActsByTheBoxUnderThePopup)
     EXPECT_TRUE(gauge->isVisible());
     EXPECT_EQ(gauge->geometry(), before);
     EXPECT_EQ(gauge->balken->height(), GaugeColumnFor(PictureHeight(), 17, -11).height);
+}
+
+TEST_F(Gauge, CaptionBarClickAndRightClickOnThePictureOpenTheQuantityMenu)
+{
+    gauge->show();
+    QApplication::processEvents();
+    QTest::mouseClick(gauge->Panel1, Qt::LeftButton);
+    EXPECT_TRUE(gauge->PopupMenu1->isVisible());
+    gauge->PopupMenu1->hide();
+    emit gauge->Image1->customContextMenuRequested(QPoint(40, 300));
+    EXPECT_TRUE(gauge->PopupMenu1->isVisible());
+    gauge->PopupMenu1->hide();
+    EXPECT_EQ(gauge->Image1->contextMenuPolicy(), Qt::CustomContextMenu);
+    // The column lets the clicks through to the picture.
+    EXPECT_TRUE(gauge->balken->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
