@@ -1,8 +1,13 @@
+#include "client/about_box.h"
 #include "client/alarm_list.h"
+#include "client/analog.h"
 #include "client/chksums.h"
 #include "client/clsersetting_dialog.h"
 #include "client/debug_comport_input.h"
+#include "client/explorer.h"
+#include "client/locator.h"
 #include "client/main_window.h"
+#include "client/sonne.h"
 #include "client/wind_list.h"
 #include "client/wind_rose.h"
 #include "platform/error_guard.h"
@@ -16,6 +21,7 @@
 #include "reports/ordner_dialog.h"
 #include "reports/profiles.h"
 #include "reports/program_settings.h"
+#include "reports/report_common.h"
 #include "reports/wingt_dialog.h"
 #include "station/station_data.h"
 
@@ -34,16 +40,22 @@ int main(int argc, char** argv)
     auto form = std::make_unique<TForm1>();
     QObject::connect(form.get(), &TForm1::Closed, &app, &QCoreApplication::quit);
     platform::Guard([&] { form->FormCreate(); });
+    auto aboutBox = std::make_unique<Tabout>(form.get(), ProgramVersion);
+    about = aboutBox.get();
     auto alarms = std::make_unique<Talarmfrm>(form.get());
     alarmfrm = alarms.get();
     auto general = std::make_unique<TAlgprop>(TheProgramSettings(), form.get());
     Algprop = general.get();
+    auto gauge = std::make_unique<Tanalog>(form.get(), station::TheStationData());
+    analog = gauge.get();
     auto aprs = std::make_unique<Taprsprop>(TheProgramSettings(), [&form] { form->WriteAprsFileNow(); }, form.get());
     aprsprop = aprs.get();
     auto checksums = std::make_unique<Tchksums>(form.get());
     chksums = checksums.get();
     auto input = std::make_unique<TdebugComportInput>(form.get(), form->ComPort1);
     debugComportInput = input.get();
+    auto explorer = std::make_unique<TfrmExplorer>(form.get());
+    frmExplorer = explorer.get();
     auto log = std::make_unique<Tlogprop>(TheProgramSettings(), *form->logtimer, form.get());
     logprop = log.get();
     // The name prompt comes just before the profile dialog, which keeps a reference to it.
@@ -60,7 +72,10 @@ int main(int argc, char** argv)
     wingtprop = wingt.get();
     auto wind = std::make_unique<Twindx5>(form.get());
     windx5 = wind.get();
-    // The ASYNOP dialog comes after the locator and sun windows, before the relay settings.
+    auto locator = std::make_unique<TLocator>(form->Settings, form.get());
+    Locator = locator.get();
+    auto sun = std::make_unique<TfrmSonne>(form.get());
+    frmSonne = sun.get();
     auto asynop = std::make_unique<Tasynopprop>(TheProgramSettings(), form->ProgramFolder, form.get());
     asynopprop = asynop.get();
     // Last of all windows.
@@ -72,6 +87,11 @@ int main(int argc, char** argv)
 
     asynopprop = nullptr;
     clsersetting = nullptr;
+    frmSonne = nullptr;
+    Locator = nullptr;
+    frmExplorer = nullptr;
+    analog = nullptr;
+    about = nullptr;
     mailprop = nullptr;
     PasswordDlg = nullptr;
     windx5 = nullptr;

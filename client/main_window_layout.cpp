@@ -1,7 +1,12 @@
 // The main window's builders: band area, columns, value boxes, menus.
 #include "client/main_window.h"
 
+#include "client/about_box.h"
 #include "client/alarm_list.h"
+#include "client/analog.h"
+#include "client/explorer.h"
+#include "client/locator.h"
+#include "client/sonne.h"
 #include "client/view_commands.h"
 #include "client/wind_list.h"
 #include "client/wind_rose.h"
@@ -541,6 +546,14 @@ void TForm1::CreateMenu()
     OnClick(Dateieende, [this] { DateieendeClick(); });
     OnClick(ASYNOP1, [this] { ASYNOP1Click(); });
     OnClick(ClientServer1, [this] { ClientServer1Click(); });
+
+    // Gauge, calculators, About box and explorer.
+    OnClick(Quecksilber1, [this] { if (analog) Quecksilber1Click(*Quecksilber1, *analog); });
+    OnClick(qsthermo, [this] { if (analog) qsthermoClick(PopupComponent(), *analog, Windrose, Windrose1); });
+    OnClick(Locator1, [this] { if (Locator) Locator1Click(*Locator, Settings); });
+    OnClick(Sonne1, [] { if (frmSonne) Sonne1Click(*frmSonne); });
+    OnClick(About2, [] { if (about) About2Click(*about); });
+    OnClick(Explorer1, [] { if (frmExplorer) Explorer1Click(*frmExplorer); });
 }
 
 } // namespace ventolux

@@ -1,6 +1,9 @@
 // Takes the pictures of the README: the main window filled from the station simulator over a
-// pseudo-terminal, and the wind rose. Run it on a display (Xvfb): screenshots OUTDIR.
+// pseudo-terminal, the wind rose, the thermometer gauge and the locator dialog. Run it on a
+// display (Xvfb): screenshots STATIONSIM OUTDIR.
 #include "client/alarm_list.h"
+#include "client/analog.h"
+#include "client/locator.h"
 #include "client/main_window.h"
 #include "client/wind_list.h"
 #include "client/wind_rose.h"
@@ -80,8 +83,25 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no second wind group arrived\n");
     rose.move(form.frameGeometry().right() + 10, 0);
     QTest::qWait(300); // let the windows paint
-    const bool ok = form.grab().save(out.filePath("main_window.png")) &&
-                    rose.grab().save(out.filePath("wind_rose.png"));
+    bool ok = form.grab().save(out.filePath("main_window.png")) &&
+              rose.grab().save(out.filePath("wind_rose.png"));
+
+    // The gauge on the indoor temperature, opened as "graphische Anzeige..." on its box.
+    Tanalog gauge(&form, data);
+    analog = &gauge;
+    form.PopupFor(form.GroupBox4, QPoint(0, 0));
+    form.PopupMenu1->hide();
+    form.qsthermo->trigger();
+    gauge.move(rose.frameGeometry().right() + 10, 0);
+    // The locator dialog as "Locator..." opens it, on the default own locator.
+    TLocator locator(settings, &form);
+    locator.show();
+    locator.move(rose.frameGeometry().left(), rose.frameGeometry().bottom() + 10);
+    QTest::qWait(300);
+    ok = gauge.grab().save(out.filePath("thermometer.png")) && ok;
+    ok = locator.grab().save(out.filePath("locator.png")) && ok;
+    locator.hide();
+    analog = nullptr;
     if (form.C1->isChecked())
         form.C1Click();
     alarmfrm = nullptr;
