@@ -88,9 +88,13 @@ QStringList MemoLines(const QPlainTextEdit* memo)
     return lines;
 }
 
+// Every line ends in a break, so that a last empty line survives MemoLines.
 void SetMemoLines(QPlainTextEdit* memo, const QStringList& lines)
 {
-    memo->setPlainText(lines.join(u'\n'));
+    QString text;
+    for (const QString& line : lines)
+        text += line + u'\n';
+    memo->setPlainText(text);
 }
 
 // ---- TPasswordDlg ------------------------------------------------------------------------------
