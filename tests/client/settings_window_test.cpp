@@ -177,6 +177,29 @@ TEST_F(SettingsWindowTest, ChangedBoxesAreSavedAndOnlySizeAndColourOfTheFontRetu
     EXPECT_FALSE(form->BoxFont(form->GroupBox5).bold());
 }
 
+TEST_F(SettingsWindowTest, FontSizesOfZeroOrBelowAreSavedAsStored)
+{
+    QByteArray file = Fixture();
+    file.replace("Group3Size=8\r\n", "Group3Size=0\r\n");
+    file.replace("Group4Size=10\r\n", "Group4Size=-12\r\n");
+    file.replace("Group6Size=8\r\n", "Group6Size=-2147483648\r\n");
+    file.replace("Group7Size=8\r\n", "Group7Size=0\r\n");
+    ASSERT_TRUE(file.contains("Group3Size=0\r\n") && file.contains("Group4Size=-12\r\n") &&
+                file.contains("Group6Size=-2147483648\r\n") && file.contains("Group7Size=0\r\n"));
+    WriteBytes(IniPath(), file);
+    Start();
+    EXPECT_EQ(form->BoxFont(form->GroupBox3).pointSize(), 8) << "the font stays as it is";
+    EXPECT_EQ(form->BoxFont(form->GroupBox4).pointSize(), 8);
+    QFont font = form->BoxFont(form->GroupBox7);
+    font.setPointSize(11);
+    form->SetBoxFont(form->GroupBox7, font); // changed by the user
+    Close();
+    EXPECT_TRUE(boxes.Empty());
+    QByteArray expected = file;
+    expected.replace("Group7Size=0\r\n", "Group7Size=11\r\n");
+    EXPECT_EQ(ReadBytes(IniPath()), expected);
+}
+
 TEST_F(SettingsWindowTest, ActiveAtStartupClicksC1AfterEverythingIsLoaded)
 {
     QByteArray file = Fixture();
