@@ -3,6 +3,7 @@
 #include "client/main_window.h"
 #include "platform/serial_port.h"
 #include "platform/timer.h"
+#include "platform/window_size.h"
 
 #include <QAction>
 #include <QApplication>
@@ -284,8 +285,8 @@ int ColorToWindows(const QColor& color)
 WindowSettings TakeWindowSettings(const TForm1& form)
 {
     WindowSettings w;
-    w.Height = form.height();
-    w.Width = form.width();
+    w.Height = platform::OuterSize(&form).height();
+    w.Width = platform::OuterSize(&form).width();
     w.Top = form.y();
     w.Left = form.x();
     w.Comport = form.ComPort1->Port();
@@ -306,7 +307,7 @@ WindowSettings TakeWindowSettings(const TForm1& form)
 
 void ApplyWindowSettings(TForm1& form, const WindowSettings& w)
 {
-    form.resize(w.Width, w.Height);
+    platform::SetOuterSize(&form, QSize(w.Width, w.Height));
     form.move(w.Left, w.Top);
     form.ClientSocket1->SetPort(quint16(w.RemotePort));
     form.ClientSocket1->SetAddress(w.RemoteIP);

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QComboBox>
 #include <QPushButton>
@@ -175,6 +176,37 @@ TEST_F(SettingsWindowTest, ChangedBoxesAreSavedAndOnlySizeAndColourOfTheFontRetu
     EXPECT_EQ(form->BoxFontColor(form->GroupBox5), QColor(0, 128, 0));
     EXPECT_EQ(form->BoxFont(form->GroupBox5).family(), defaultFamily);
     EXPECT_FALSE(form->BoxFont(form->GroupBox5).bold());
+}
+
+// Height and Width are the window's outer size, frame included, as a file from the desktop the
+// program comes from has them.
+TEST_F(SettingsWindowTest, HeightAndWidthAreTheFramedSizeOfTheWindow)
+{
+    const QByteArray fixture = Fixture();
+    WriteBytes(IniPath(), fixture);
+    Start();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QApplication::processEvents();
+    EXPECT_EQ(form->frameGeometry().size(), QSize(900, 700));
+    EXPECT_EQ(form->size(), QSize(900, 700) - (form->frameGeometry().size() - form->size()));
+    Close();
+    {
+        const platform::TIniFile ini(IniPath());
+        EXPECT_EQ(ini.ReadInteger("WindowPos", "Width", 0), 900) << "saved as the same outer size";
+        EXPECT_EQ(ini.ReadInteger("WindowPos", "Height", 0), 700);
+    }
+
+    Start();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->resize(640, 480); // by the user: the client area
+    QApplication::processEvents();
+    const QSize outer = form->frameGeometry().size();
+    Close();
+    const platform::TIniFile ini(IniPath());
+    EXPECT_EQ(ini.ReadInteger("WindowPos", "Width", 0), outer.width());
+    EXPECT_EQ(ini.ReadInteger("WindowPos", "Height", 0), outer.height());
 }
 
 TEST_F(SettingsWindowTest, FontSizesOfZeroOrBelowAreSavedAsStored)
