@@ -2,6 +2,7 @@
 #include "client/main_window.h"
 
 #include "client/alarm_list.h"
+#include "client/menu_shortcuts.h"
 #include "client/view_commands.h"
 #include "client/wind_list.h"
 #include "client/wind_rose.h"
@@ -429,6 +430,7 @@ void TForm1::CreateMenu()
         auto* action = new QAction(caption, in->menu());
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(key);
+        ShareMenuShortcut(action); // also from the program's other non-modal windows
         action->setCheckable(checkMark);
         in->menu()->addAction(action);
         // A checkable item toggles itself when chosen; undo that first, so that its mark
