@@ -11,45 +11,67 @@ namespace {
 
 const char* const kKeeperName = "platformOuterSizeKeeper";
 
-void ResizeToOuter(QWidget* window, const QSize& outer)
+// The inner size that gives the outer size with the frame known now.
+QSize InnerFor(const QWidget* window, const QSize& outer)
 {
-    const QSize frame = window->frameGeometry().size() - window->size();
-    window->resize(outer - frame);
+    return outer - (window->frameGeometry().size() - window->size());
 }
 
 // Sets the outer size again when the frame becomes known: at the window's showing and at its
-// first exposure, then goes away.
+// first exposure, then goes away. A size that someone else has set meanwhile stays.
 class OuterSizeKeeper : public QObject {
 public:
-    OuterSizeKeeper(QWidget* window, const QSize& outer) : QObject(window), window_(window), outer_(outer)
+    OuterSizeKeeper(QWidget* window) : QObject(window), window_(window)
     {
         setObjectName(QLatin1String(kKeeperName));
         window->installEventFilter(this);
     }
-    void SetOuter(const QSize& outer) { outer_ = outer; }
+    void Apply(const QSize& outer)
+    {
+        outer_ = outer;
+        Resize();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == window_ && event->type() == QEvent::Show) {
-            ResizeToOuter(window_, outer_);
+            if (!Resize())
+                return Done(watched, event);
             if (QWindow* handle = window_->windowHandle(); handle && handle != handle_) {
                 handle_ = handle;
                 handle->installEventFilter(this);
             }
         } else if (handle_ && watched == handle_ && event->type() == QEvent::Expose && handle_->isExposed()) {
-            ResizeToOuter(window_, outer_);
-            handle_->removeEventFilter(this);
-            window_->removeEventFilter(this);
-            deleteLater();
+            Resize();
+            return Done(watched, event);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    // False when the window no longer has the size set last.
+    bool Resize()
+    {
+        if (set_.isValid() && window_->size() != set_)
+            return false;
+        set_ = InnerFor(window_, outer_);
+        window_->resize(set_);
+        return true;
+    }
+    bool Done(QObject* watched, QEvent* event)
+    {
+        if (handle_)
+            handle_->removeEventFilter(this);
+        window_->removeEventFilter(this);
+        deleteLater();
+        return QObject::eventFilter(watched, event);
+    }
+
     QWidget* window_;
     QPointer<QWindow> handle_;
     QSize outer_;
+    QSize set_;
 };
 
 } // namespace
@@ -61,17 +83,11 @@ QSize OuterSize(const QWidget* window)
 
 void SetOuterSize(QWidget* window, const QSize& outer)
 {
-    auto* keeper = static_cast<OuterSizeKeeper*>(
-        window->findChild<QObject*>(QLatin1String(kKeeperName), Qt::FindDirectChildrenOnly));
-    const bool framed = window->windowHandle() && window->windowHandle()->isExposed();
-    if (framed) {
-        delete keeper;
-    } else if (keeper) {
-        keeper->SetOuter(outer);
-    } else {
-        new OuterSizeKeeper(window, outer);
-    }
-    ResizeToOuter(window, outer);
+    delete window->findChild<QObject*>(QLatin1String(kKeeperName), Qt::FindDirectChildrenOnly);
+    if (window->windowHandle() && window->windowHandle()->isExposed())
+        window->resize(InnerFor(window, outer)); // framed already
+    else
+        (new OuterSizeKeeper(window))->Apply(outer);
 }
 
 } // namespace platform

@@ -51,3 +51,22 @@ TEST(WindowSize, AnOuterSizeOfAShownWindowIsTakenAtOnce)
     EXPECT_EQ(OuterSize(&w), QSize(531, 442));
     EXPECT_EQ(w.size(), QSize(531, 442) - FrameOf(w));
 }
+
+TEST(WindowSize, ASizeSetByOthersBeforeShowingIsKept)
+{
+    QWidget w;
+    SetOuterSize(&w, QSize(800, 600));
+    w.resize(640, 480);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QApplication::processEvents();
+    EXPECT_EQ(w.size(), QSize(640, 480));
+
+    QWidget v;
+    SetOuterSize(&v, QSize(800, 600));
+    SetOuterSize(&v, QSize(300, 200)); // the later one counts
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    QApplication::processEvents();
+    EXPECT_EQ(OuterSize(&v), QSize(300, 200));
+}
