@@ -2,6 +2,7 @@
 
 #include "client/aux_window.h"
 #include "client/string_grid.h"
+#include "platform/window_size.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -60,7 +61,7 @@ Talarmfrm::Talarmfrm(QWidget* mainWindow)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(StringGrid1);
-    resize(201, 213);
+    platform::SetOuterSize(this, QSize(201, 213));
     StringGrid1->viewport()->installEventFilter(this);
 }
 

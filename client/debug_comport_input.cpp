@@ -4,6 +4,7 @@
 #include "platform/error_guard.h"
 #include "platform/serial_port.h"
 #include "platform/terminal_view.h"
+#include "platform/window_size.h"
 
 #include <QFontDatabase>
 #include <QPlainTextEdit>
@@ -38,7 +39,7 @@ TdebugComportInput::TdebugComportInput(QWidget* mainWindow, platform::TComPort* 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(ComTerminal1);
-    resize(531, 442);
+    platform::SetOuterSize(this, QSize(531, 442));
 }
 
 void TdebugComportInput::FormShow()

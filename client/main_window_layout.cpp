@@ -7,6 +7,7 @@
 #include "client/explorer.h"
 #include "client/locator.h"
 #include "client/sonne.h"
+#include "client/menu_shortcuts.h"
 #include "client/view_commands.h"
 #include "client/wind_list.h"
 #include "client/wind_rose.h"
@@ -434,6 +435,7 @@ void TForm1::CreateMenu()
         auto* action = new QAction(caption, in->menu());
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(key);
+        ShareMenuShortcut(action); // also from the program's other non-modal windows
         action->setCheckable(checkMark);
         in->menu()->addAction(action);
         // A checkable item toggles itself when chosen; undo that first, so that its mark

@@ -3,6 +3,7 @@
 #include "client/main_window.h"
 #include "platform/serial_port.h"
 #include "platform/timer.h"
+#include "platform/window_size.h"
 
 #include <QAction>
 #include <QApplication>
@@ -220,6 +221,8 @@ namespace {
 // The stored forms of a value box's colours as loaded, to be saved again while unchanged.
 const char* const kLoadedColor = "roravColor";
 const char* const kLoadedFontColor = "roravFontColor";
+const char* const kLoadedSize = "roravSize";
+const char* const kShownSize = "roravShownSize";
 
 QPalette::ColorRole SystemColorRole(int index)
 {
@@ -255,6 +258,14 @@ int FontSize(const QFont& font)
     return font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
 }
 
+// The loaded size while the box still shows the size it had after loading, so that a stored
+// size of 0 or below, which leaves the font as it is, is saved back as it was.
+int StoredSize(const QGroupBox* box, int current)
+{
+    const QVariant loaded = box->property(kLoadedSize);
+    return loaded.isValid() && box->property(kShownSize).toInt() == current ? loaded.toInt() : current;
+}
+
 } // namespace
 
 QColor ColorFromWindows(int color)
@@ -274,8 +285,8 @@ int ColorToWindows(const QColor& color)
 WindowSettings TakeWindowSettings(const TForm1& form)
 {
     WindowSettings w;
-    w.Height = form.height();
-    w.Width = form.width();
+    w.Height = platform::OuterSize(&form).height();
+    w.Width = platform::OuterSize(&form).width();
     w.Top = form.y();
     w.Left = form.x();
     w.Comport = form.ComPort1->Port();
@@ -288,7 +299,7 @@ WindowSettings TakeWindowSettings(const TForm1& form)
         const QGroupBox* box = form.ValueBox(n);
         const size_t i = size_t(n - 2);
         w.GroupColor[i] = StoredColor(box, kLoadedColor, form.BoxColor(box), WindowSettings::ButtonFace);
-        w.GroupSize[i] = FontSize(form.BoxFont(box));
+        w.GroupSize[i] = StoredSize(box, FontSize(form.BoxFont(box)));
         w.GroupFontColor[i] = StoredColor(box, kLoadedFontColor, form.BoxFontColor(box), 8);
     }
     return w;
@@ -296,7 +307,7 @@ WindowSettings TakeWindowSettings(const TForm1& form)
 
 void ApplyWindowSettings(TForm1& form, const WindowSettings& w)
 {
-    form.resize(w.Width, w.Height);
+    platform::SetOuterSize(&form, QSize(w.Width, w.Height));
     form.move(w.Left, w.Top);
     form.ClientSocket1->SetPort(w.RemotePort);
     form.ClientSocket1->SetAddress(w.RemoteIP);
@@ -311,6 +322,8 @@ void ApplyWindowSettings(TForm1& form, const WindowSettings& w)
             font.setPointSize(w.GroupSize[i]);
             form.SetBoxFont(box, font);
         }
+        box->setProperty(kLoadedSize, w.GroupSize[i]);
+        box->setProperty(kShownSize, FontSize(form.BoxFont(box)));
         form.SetBoxFontColor(box, ColorFromWindows(w.GroupFontColor[i]));
         box->setProperty(kLoadedFontColor, w.GroupFontColor[i]);
     }

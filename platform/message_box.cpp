@@ -92,16 +92,14 @@ void ShowMessage(const QString& text)
 
 QString ApplicationTitle()
 {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return QGuiApplication::applicationDisplayName();
     return QCoreApplication::applicationName();
 }
 
+// Only the application name: a display name set on the application would be appended to
+// every window title by the window system's integration.
 void SetApplicationTitle(const QString& title)
 {
     QCoreApplication::setApplicationName(title);
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        QGuiApplication::setApplicationDisplayName(title);
 }
 
 MessageBoxRecorder::MessageBoxRecorder() : outer_(activeRecorder)

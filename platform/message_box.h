@@ -33,7 +33,8 @@ void ShowMessage(const QString& text);
 // The answer of the first button of a box (IDOK, IDABORT, IDYES, IDRETRY).
 int DefaultAnswer(Buttons buttons);
 
-// The title that boxes without a caption of their own bear: the application's display name.
+// The title that boxes without a caption of their own bear: the application's name. It is not
+// made the display name, so window titles stay exactly as set.
 QString ApplicationTitle();
 void SetApplicationTitle(const QString& title);
 

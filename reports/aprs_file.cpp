@@ -92,7 +92,7 @@ void WriteAprsFile(const station::StationData& data, const ProgramSettings& sett
         platform::WriteTextLines(settings.APRSDatei, lines);
     } catch (const platform::Exception&) {
         platform::MessageBox("Fehler beim Erstellen der APRS-Datei", "APRS", platform::Buttons::OKCancel,
-                             platform::Icon::Error);
+                             platform::Icon::None);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ventolux {
@@ -109,7 +110,9 @@ void Taprsprop::Button3Click()
 
 void Taprsprop::showEvent(QShowEvent* event)
 {
-    FormShow();
+    // Only when shown by its command: not when coming back from being minimised.
+    if (!event->spontaneous())
+        FormShow();
     QDialog::showEvent(event);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/locale.h"
 #include "reports/dialog_buttons.h"
+#include "reports/key_filter.h"
 #include "platform/timer.h"
 #include "reports/ordner_dialog.h"
 #include "reports/program_settings.h"
@@ -15,19 +16,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ventolux {
 
 bool IsDigitKeyFilterBlocked(QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const QString text = static_cast<QKeyEvent*>(event)->text();
-    if (text.isEmpty())
-        return false; // cursor and editing keys are no characters
-    const QChar c = text.at(0);
-    return !((c >= u'0' && c <= u'9') || c == u'\b');
+    return event->type() == QEvent::KeyPress && !KeyReachesFilteredEdit(*static_cast<QKeyEvent*>(event));
 }
 
 Tlogprop* logprop = nullptr;
@@ -128,7 +124,9 @@ void Tlogprop::Button3Click()
 
 void Tlogprop::showEvent(QShowEvent* event)
 {
-    FormShow();
+    // Only when shown by its command: not when coming back from being minimised.
+    if (!event->spontaneous())
+        FormShow();
     QDialog::showEvent(event);
 }
 

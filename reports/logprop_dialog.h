@@ -52,7 +52,8 @@ void RunLogDialog(Tlogprop& dialog);
 
 extern Tlogprop* logprop;
 
-// Keeps an edit to the digits 0 to 9 and Backspace; other typed characters are discarded.
+// Keeps an edit to the digits 0 to 9 and Backspace; other typed characters are discarded, the
+// dialog and editing keys keep working.
 bool IsDigitKeyFilterBlocked(QEvent* event);
 
 } // namespace ventolux

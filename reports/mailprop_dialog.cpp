@@ -2,6 +2,7 @@
 
 #include "platform/error_guard.h"
 #include "platform/message_box.h"
+#include "reports/key_filter.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -88,9 +89,13 @@ QStringList MemoLines(const QPlainTextEdit* memo)
     return lines;
 }
 
+// Every line ends in a break, so that a last empty line survives MemoLines.
 void SetMemoLines(QPlainTextEdit* memo, const QStringList& lines)
 {
-    memo->setPlainText(lines.join(u'\n'));
+    QString text;
+    for (const QString& line : lines)
+        text += line + u'\n';
+    memo->setPlainText(text);
 }
 
 // ---- TPasswordDlg ------------------------------------------------------------------------------
@@ -306,23 +311,7 @@ void Tmailprop::RadioGroup1Click()
 
 bool Tmailprop::Edit4KeyPress(const QKeyEvent& event)
 {
-    switch (event.key()) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return true; // Backspace, and the keys the dialog itself handles
-    default:
-        break;
-    }
-    if ((event.modifiers() & Qt::ControlModifier) && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z)
-        return false; // a control character: Strg+V, Strg+X, ...
-    const QString text = event.text();
-    if (text.isEmpty() || (text.size() == 1 && !text[0].isPrint() && text[0].unicode() >= u' '))
-        return true; // no character: cursor keys, Delete, Home, End
-    return text.size() == 1 && ((text[0] >= u'0' && text[0] <= u'9') || text[0] == u':');
+    return KeyReachesFilteredEdit(event, u":");
 }
 
 bool Tmailprop::eventFilter(QObject* watched, QEvent* event)

@@ -118,7 +118,7 @@ void AppendWeatherLog(const station::StationData& data, const ProgramSettings& s
     } catch (const platform::Exception&) {
         file.reset();
         platform::MessageBox("Fehler beim erstellen oder beim Anhängen von Daten des Wetterlogs", "Wetterlog",
-                             platform::Buttons::OKCancel, platform::Icon::Error);
+                             platform::Buttons::OKCancel, platform::Icon::None);
         return;
     }
     // A failure from here on goes to the caller's error box; the writer closes the file anyway.

@@ -2,6 +2,7 @@
 
 #include "platform/ini_file.h"
 #include "platform/message_box.h"
+#include "reports/key_filter.h"
 #include "reports/ordner_dialog.h"
 #include "reports/program_settings.h"
 #include "reports/schedule.h"
@@ -232,10 +233,7 @@ bool Twingtprop::eventFilter(QObject* watched, QEvent* event)
         // Enter for the default button) keep their work. A paste from the keyboard is a typed
         // character too and is discarded.
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Paste))
-            return true;
-        const QString text = key->text();
-        if (!text.isEmpty() && text.front().isPrint() && !(text.front() >= u'0' && text.front() <= u'9'))
+        if (key->matches(QKeySequence::Paste) || !KeyReachesFilteredEdit(*key))
             return true;
         break;
     }

@@ -190,6 +190,17 @@ TEST(AlarmList, FirstShowingIsCentredOnTheMainWindowLaterOnesKeepThePlace)
     EXPECT_EQ(list.pos(), QPoint(20, 30));
 }
 
+TEST(AlarmList, WindowIsTwoHundredAndOneByTwoHundredAndThirteenFrameIncluded)
+{
+    MainWindowStandIn main;
+    Talarmfrm list(&main.window);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QApplication::processEvents();
+    EXPECT_EQ(list.frameGeometry().size(), QSize(201, 213));
+    EXPECT_EQ(list.size(), QSize(201, 213) - (list.frameGeometry().size() - list.size()));
+}
+
 TEST(WindList, GridHeaderSizeAndWidths)
 {
     MainWindowStandIn main;

@@ -7,6 +7,7 @@
 #include "client/wind_list.h"
 #include "client/wind_rose.h"
 #include "platform/clock.h"
+#include "platform/message_box.h"
 #include "reports/program_settings.h"
 #include "station/station_data.h"
 #include "tools/group_builder.h"
@@ -14,6 +15,11 @@
 #include "view_windows.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QDialog>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -43,6 +49,14 @@ struct AuxWindows : ::testing::Test
         views.reset();
     }
 };
+
+// Makes a window the active one and waits until the application says so (a tool window counts
+// as active already while its main window is).
+bool Activate(QWidget* window)
+{
+    window->activateWindow();
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
 
 } // namespace
 
@@ -105,6 +119,88 @@ TEST_F(AuxWindows, F3OpensAndClosesTheRose)
     QTest::keyClick(form.get(), Qt::Key_F3);
     EXPECT_FALSE(views->rose->isVisible());
     EXPECT_FALSE(form->Windrose1->isChecked());
+}
+
+// The main menu's keys also act while another window of the program is the active one.
+TEST_F(AuxWindows, F3ClosesTheRoseWhileTheRoseIsActive)
+{
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_F3);
+    ASSERT_TRUE(views->rose->isVisible());
+    ASSERT_TRUE(Activate(views->rose));
+    QTest::keyClick(views->rose, Qt::Key_F3);
+    EXPECT_FALSE(views->rose->isVisible());
+    EXPECT_FALSE(form->Windrose1->isChecked());
+}
+
+TEST_F(AuxWindows, MenuKeysActWhileTheAlarmListIsActive)
+{
+    QTemporaryDir logFolder;
+    ASSERT_TRUE(logFolder.isValid());
+    const QString savedLogFolder = form->Settings.LogOrdner;
+    form->Settings.LogOrdner = logFolder.path();
+    platform::MessageBoxRecorder boxes;
+    form->Alarme1->trigger();
+    ASSERT_TRUE(views->alarms->isVisible());
+    ASSERT_TRUE(Activate(views->alarms));
+    struct Case {
+        QAction* item;
+        QKeyCombination key;
+    };
+    const Case cases[] = {{form->C1, Qt::Key_F2},
+                          {form->Windrose1, Qt::Key_F3},
+                          {form->Quecksilber1, Qt::Key_F4},
+                          {form->JETZTLogupdaten1, Qt::CTRL | Qt::Key_L}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item->objectName().toStdString());
+        QSignalSpy triggered(c.item, &QAction::triggered);
+        QTest::keyClick(views->alarms, c.key.key(), c.key.keyboardModifiers());
+        EXPECT_EQ(triggered.size(), 1);
+        if (c.item == form->Windrose1 && views->rose->isVisible()) {
+            views->rose->hide();
+            form->Windrose1->setChecked(false);
+        }
+        if (c.item == form->C1 && form->C1->isChecked())
+            form->C1->trigger();
+        ASSERT_TRUE(Activate(views->alarms));
+    }
+    EXPECT_FALSE(QDir(logFolder.path()).isEmpty()) << "Strg+L wrote the log";
+    form->Settings.LogOrdner = savedLogFolder;
+}
+
+TEST_F(AuxWindows, MenuKeysDoNothingWhileAModalDialogIsOpen)
+{
+    platform::MessageBoxRecorder boxes;
+    form->Alarme1->trigger();
+    QDialog dialog(form.get());
+    QList<QAction*> items = {form->C1, form->Windrose1, form->Quecksilber1, form->About2,
+                             form->JETZTLogupdaten1};
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (QAction* item : items)
+        spies.push_back(std::make_unique<QSignalSpy>(item, &QAction::triggered));
+    bool ran = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        ran = Activate(&dialog);
+        for (QWidget* target : {static_cast<QWidget*>(&dialog), static_cast<QWidget*>(form.get()),
+                                static_cast<QWidget*>(views->alarms)}) {
+            for (Qt::Key key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4})
+                QTest::keyClick(target, key);
+            QTest::keyClick(target, Qt::Key_L, Qt::ControlModifier);
+        }
+        dialog.reject();
+    });
+    dialog.exec();
+    ASSERT_TRUE(ran);
+    for (size_t i = 0; i < spies.size(); ++i)
+        EXPECT_EQ(spies[i]->size(), 0) << items[int(i)]->objectName().toStdString();
+    EXPECT_FALSE(views->rose->isVisible());
+    EXPECT_FALSE(form->C1->isChecked());
+
+    // Once the dialog is closed the keys work again.
+    ASSERT_TRUE(Activate(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_F3);
+    EXPECT_TRUE(views->rose->isVisible());
 }
 
 TEST_F(AuxWindows, AlarmListBeforeAnyFillShowsTheDesignCaptions)

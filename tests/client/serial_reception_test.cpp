@@ -534,6 +534,35 @@ TEST_F(Activation, FailingSetUpDialogSwitchesWhollyOff)
     EXPECT_EQ(form->windowTitle(), "Ventolux - Inaktiv");
 }
 
+// The set-up dialog asks the open port for a line setting it refuses: the failure comes while
+// the port is still open.
+TEST_F(Activation, RefusedLineSettingOfTheOpenPortClosesItAndSwitchesWhollyOff)
+{
+    platform::MessageBoxRecorder boxes;
+    PressF2();
+    ASSERT_TRUE(Active());
+    ASSERT_TRUE(form->ComPort1->Connected());
+    bool applied = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<platform::TComSetupFrm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        const int even = dialog->ParityBox()->findText("Gerade");
+        ASSERT_GE(even, 0);
+        dialog->ParityBox()->setCurrentIndex(even);
+        applied = true;
+        dialog->accept();
+    });
+    form->COMPort2->trigger();
+    ASSERT_TRUE(applied);
+    ASSERT_EQ(boxes.Boxes().size(), 1);
+    EXPECT_EQ(boxes.Last().caption, "Comport belegt");
+    EXPECT_EQ(boxes.Last().text, pty->First() + " kann nich geöffnet werden.");
+    EXPECT_EQ(boxes.Last().buttons, platform::Buttons::OKCancel);
+    EXPECT_FALSE(form->ComPort1->Connected()) << "the port ends closed";
+    EXPECT_TRUE(Inactive());
+    EXPECT_EQ(form->windowTitle(), "Ventolux - Inaktiv");
+}
+
 TEST_F(Activation, SetUpDialogCancelledChangesNothing)
 {
     platform::MessageBoxRecorder boxes;

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QComboBox>
 #include <QPushButton>
@@ -175,6 +176,60 @@ TEST_F(SettingsWindowTest, ChangedBoxesAreSavedAndOnlySizeAndColourOfTheFontRetu
     EXPECT_EQ(form->BoxFontColor(form->GroupBox5), QColor(0, 128, 0));
     EXPECT_EQ(form->BoxFont(form->GroupBox5).family(), defaultFamily);
     EXPECT_FALSE(form->BoxFont(form->GroupBox5).bold());
+}
+
+// Height and Width are the window's outer size, frame included, as a file from the desktop the
+// program comes from has them.
+TEST_F(SettingsWindowTest, HeightAndWidthAreTheFramedSizeOfTheWindow)
+{
+    const QByteArray fixture = Fixture();
+    WriteBytes(IniPath(), fixture);
+    Start();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QApplication::processEvents();
+    EXPECT_EQ(form->frameGeometry().size(), QSize(900, 700));
+    EXPECT_EQ(form->size(), QSize(900, 700) - (form->frameGeometry().size() - form->size()));
+    Close();
+    {
+        const platform::TIniFile ini(IniPath());
+        EXPECT_EQ(ini.ReadInteger("WindowPos", "Width", 0), 900) << "saved as the same outer size";
+        EXPECT_EQ(ini.ReadInteger("WindowPos", "Height", 0), 700);
+    }
+
+    Start();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->resize(640, 480); // by the user: the client area
+    QApplication::processEvents();
+    const QSize outer = form->frameGeometry().size();
+    Close();
+    const platform::TIniFile ini(IniPath());
+    EXPECT_EQ(ini.ReadInteger("WindowPos", "Width", 0), outer.width());
+    EXPECT_EQ(ini.ReadInteger("WindowPos", "Height", 0), outer.height());
+}
+
+TEST_F(SettingsWindowTest, FontSizesOfZeroOrBelowAreSavedAsStored)
+{
+    QByteArray file = Fixture();
+    file.replace("Group3Size=8\r\n", "Group3Size=0\r\n");
+    file.replace("Group4Size=10\r\n", "Group4Size=-12\r\n");
+    file.replace("Group6Size=8\r\n", "Group6Size=-2147483648\r\n");
+    file.replace("Group7Size=8\r\n", "Group7Size=0\r\n");
+    ASSERT_TRUE(file.contains("Group3Size=0\r\n") && file.contains("Group4Size=-12\r\n") &&
+                file.contains("Group6Size=-2147483648\r\n") && file.contains("Group7Size=0\r\n"));
+    WriteBytes(IniPath(), file);
+    Start();
+    EXPECT_EQ(form->BoxFont(form->GroupBox3).pointSize(), 8) << "the font stays as it is";
+    EXPECT_EQ(form->BoxFont(form->GroupBox4).pointSize(), 8);
+    QFont font = form->BoxFont(form->GroupBox7);
+    font.setPointSize(11);
+    form->SetBoxFont(form->GroupBox7, font); // changed by the user
+    Close();
+    EXPECT_TRUE(boxes.Empty());
+    QByteArray expected = file;
+    expected.replace("Group7Size=0\r\n", "Group7Size=11\r\n");
+    EXPECT_EQ(ReadBytes(IniPath()), expected);
 }
 
 TEST_F(SettingsWindowTest, ActiveAtStartupClicksC1AfterEverythingIsLoaded)

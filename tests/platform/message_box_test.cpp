@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -61,6 +62,18 @@ TEST(MessageBoxRecorder, NestsAndRunsCodeWhileABoxIsOpen)
     EXPECT_TRUE(outer.Empty());
     MessageBox("after", "Wetterlog", Buttons::OK, Icon::None);
     EXPECT_EQ(outer.Boxes().size(), 1);
+}
+
+// The platform appends a display name set on the application to every window title
+// ("Ventolux - Aktiv — Ventolux"): the title must leave it unset, so that it follows the name.
+TEST(MessageBoxRecorder, TheApplicationTitleSetsNoDisplayName)
+{
+    const QString saved = QCoreApplication::applicationName();
+    SetApplicationTitle("Ventolux");
+    EXPECT_EQ(ApplicationTitle().toStdString(), "Ventolux");
+    QCoreApplication::setApplicationName("anders");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), "anders") << "no display name of its own";
+    SetApplicationTitle(saved);
 }
 
 TEST(MessageBoxRecorder, ShowMessageBearsTheApplicationTitle)

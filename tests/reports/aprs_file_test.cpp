@@ -146,6 +146,7 @@ TEST(WriteAprsFile, WritesTwoCrLfLinesAndRecoversFromFailure)
     EXPECT_EQ(boxes.Last().caption, "APRS");
     EXPECT_EQ(boxes.Last().text, "Fehler beim Erstellen der APRS-Datei");
     EXPECT_EQ(boxes.Last().buttons, platform::Buttons::OKCancel);
+    EXPECT_EQ(boxes.Last().icon, platform::Icon::None) << "the same kind of box as Read and Import";
 
     s.APRSDatei = dir.path() + "/aprs.txt";
     WriteAprsFile(ExampleRecord(), s, kRing, 3);

@@ -5,7 +5,9 @@
 #include "reports/logprop_dialog.h"
 #include "reports/program_settings.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -74,6 +76,64 @@ TEST_F(LogDialogTest, IntervalEditTakesOnlyDigitsAndBackspace)
     EXPECT_EQ(dialog.Edit1->text(), "123");
 }
 
+// Keys pressed in the interval edit while the dialog runs modally: Enter presses OK, Esc
+// cancels, Tab moves on, Delete and the cursor keys edit, Ctrl keys type nothing.
+TEST_F(LogDialogTest, DialogAndEditingKeysWorkInTheIntervalEdit)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QLineEdit*)> keys;
+        int result;          // of exec(), -1: still open after the keys
+        QString text;        // of the edit after the keys
+        bool focusMovedOn;
+    };
+    const auto send = [](QLineEdit* e, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(e, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QApplication::sendEvent(e, &release);
+    };
+    const Case cases[] = {
+        {"enter_presses_ok", [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_Return); }, QDialog::Accepted, "12", false},
+        {"keypad_enter_presses_ok", [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_Enter, Qt::KeypadModifier); },
+         QDialog::Accepted, "12", false},
+        {"esc_cancels", [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_Escape); }, QDialog::Rejected, "12", false},
+        {"tab_moves_on", [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_Tab); }, -1, "12", true},
+        {"delete_and_cursor_keys",
+         [&](QLineEdit* e) {
+             QTest::keyClick(e, Qt::Key_Home);
+             send(e, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+             QTest::keyClick(e, Qt::Key_End);
+             QTest::keyClicks(e, "5");
+         },
+         -1, "25", false},
+        {"ctrl_keys_type_nothing",
+         [&](QLineEdit* e) {
+             send(e, Qt::Key_A, Qt::ControlModifier, QString(QChar(0x01)));
+             send(e, Qt::Key_X, Qt::ControlModifier, QString(QChar(0x18)));
+             QTest::keyClicks(e, "3");
+         },
+         -1, "123", false},
+    };
+    for (const Case& c : cases) {
+        logtimer.SetInterval(12 * 60000);
+        QString text;
+        bool focusMovedOn = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.Edit1->setFocus();
+            c.keys(dialog.Edit1);
+            text = dialog.Edit1->text();
+            focusMovedOn = dialog.isVisible() && QApplication::focusWidget() != dialog.Edit1;
+            if (dialog.isVisible())
+                dialog.done(-1);
+        });
+        const int result = dialog.exec();
+        EXPECT_EQ(result, c.result) << c.name;
+        EXPECT_EQ(text, c.text) << c.name;
+        EXPECT_EQ(focusMovedOn, c.focusMovedOn) << c.name;
+    }
+}
+
 TEST_F(LogDialogTest, OkTakesIntervalAndOptions)
 {
     struct Case { QString text; bool enabled; quint32 interval; QString shownAfter; };
@@ -114,6 +174,42 @@ TEST_F(LogDialogTest, CancelAndPastedTextChangeNoSettings)
     EXPECT_TRUE(logtimer.Enabled()); // switched on before the number failed
     EXPECT_EQ(logtimer.Interval(), 600000u);
     EXPECT_FALSE(settings.CatchPeak);
+}
+
+// Minimises the open dialog and brings it back, as the window manager does.
+void MinimiseAndRestore(QDialog& dialog)
+{
+    dialog.setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    dialog.setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+}
+
+TEST_F(LogDialogTest, ComingBackFromMinimisedKeepsWhatWasTyped)
+{
+    logtimer.SetInterval(600000);
+    settings.LogOrdner = "/data/Wetter";
+    bool shownAgain = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.Edit1->setText("25");
+        dialog.Label3->setText("/anders/");
+        dialog.CheckBox4->setChecked(true);
+        MinimiseAndRestore(dialog);
+        shownAgain = dialog.isVisible() && !dialog.isMinimized();
+        EXPECT_EQ(dialog.Edit1->text(), "25");
+        EXPECT_EQ(dialog.Label3->text(), "/anders/");
+        dialog.OKButton->click();
+    });
+    RunLogDialog(dialog);
+    EXPECT_TRUE(shownAgain);
+    EXPECT_EQ(logtimer.Interval(), 25u * 60000u);
+    EXPECT_EQ(settings.LogOrdner, "/anders/");
+    EXPECT_TRUE(settings.CatchPeak);
+
+    dialog.Edit1->setText("99");
+    WhenOpen(dialog, nullptr, dialog.CancelButton);
+    RunLogDialog(dialog);
+    EXPECT_EQ(dialog.Edit1->text(), "25") << "the command's showing refills the controls";
 }
 
 class AprsDialogTest : public ::testing::Test {
@@ -180,4 +276,27 @@ TEST_F(AprsDialogTest, OkJoinsFolderAndNameAndWrapsInterval)
     EXPECT_THROW(RunAprsDialog(dialog), platform::EConvertError);
     EXPECT_EQ(settings.APRSDatei, "/x/aprs.txt");
     EXPECT_EQ(settings.APRSIntervall, 65535);
+}
+
+TEST_F(AprsDialogTest, ComingBackFromMinimisedKeepsWhatWasTypedAndWritesNothing)
+{
+    settings.APRSDatei = dir.path() + "/aprs.txt";
+    settings.APRSIntervall = 7;
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.Edit1->setText("wx.txt");
+        dialog.Edit2->setText("15");
+        MinimiseAndRestore(dialog);
+        EXPECT_EQ(dialog.Edit1->text(), "wx.txt");
+        EXPECT_EQ(dialog.Edit2->text(), "15");
+        dialog.OKButton->click();
+    });
+    RunAprsDialog(dialog);
+    EXPECT_EQ(writes, 1) << "the file is written once, when the command shows the dialog";
+    EXPECT_EQ(settings.APRSDatei, dir.path() + "/wx.txt");
+    EXPECT_EQ(settings.APRSIntervall, 15);
+
+    WhenOpen(dialog, nullptr, dialog.CancelButton);
+    RunAprsDialog(dialog);
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(dialog.Edit2->text(), "15");
 }

@@ -168,7 +168,7 @@ TEST_F(MailpropTest, ShowingListsTheProfilesAndShowsTheFirst)
     EXPECT_EQ(ListEntries(), QStringList({"Read", "DB0ABC", "DB0XYZ"}));
     EXPECT_EQ(dialog.ComboBox1->currentIndex(), 0);
     ExpectShows(profiles.Profile(1));
-    EXPECT_EQ(dialog.memo1->toPlainText(), QStringLiteral("Zeile 1\nmit, Komma"));
+    EXPECT_EQ(dialog.memo1->toPlainText(), QStringLiteral("Zeile 1\nmit, Komma\n")) << "each line ends in a break";
 
     Choose(1);
     ExpectShows(profiles.Profile(2));
@@ -225,6 +225,45 @@ TEST_F(MailpropTest, SpeichernStoresTheControlsAndStaysOpen)
     EXPECT_EQ(MemoLines(dialog.memo1), QStringList({"Hallo Welt", "a, b", "sag \"hi\""}))
         << "a line with a comma or a blank comes back as one line";
     EXPECT_TRUE(MemoLines(dialog.memo2).isEmpty());
+}
+
+// Showing a profile and pressing OK keeps every text as it was, empty lines included.
+TEST_F(MailpropTest, OkWithoutChangesKeepsEveryTextsLines)
+{
+    const QStringList texts = {QStringLiteral("\"\""),           // one empty line
+                               QStringLiteral("Hallo,"),           // a text ending in ","
+                               QStringLiteral(",,"),               // three empty lines
+                               QStringLiteral("a,\"\",\"\",b"),     // empty lines inside
+                               QStringLiteral("a,\"\",\"\""),       // several empty lines at the end
+                               QStringLiteral("\"a b\",\"\""),      // a quoted line, then an empty one
+                               QString(),                          // no line at all
+                               QStringLiteral("nix")};
+    for (const QString& vor : texts) {
+        for (const QString& nach : {QString(), QStringLiteral("\"\""), QStringLiteral("73,")}) {
+            profiles.Clear();
+            profiles.Add(QStringLiteral("Read"));
+            profiles.Profile(1).Vor = vor;
+            profiles.Profile(1).Nach = nach;
+            const QStringList vorLines = FromCommaText(vor);
+            const QStringList nachLines = FromCommaText(nach);
+            for (int round = 1; round <= 2; ++round) {
+                Show();
+                EXPECT_EQ(MemoLines(dialog.memo1), vorLines) << vor.toStdString();
+                EXPECT_EQ(MemoLines(dialog.memo2), nachLines) << nach.toStdString();
+                dialog.Button1->click();
+                EXPECT_EQ(FromCommaText(profiles.Profile(1).Vor), vorLines)
+                    << vor.toStdString() << " round " << round;
+                EXPECT_EQ(FromCommaText(profiles.Profile(1).Nach), nachLines)
+                    << nach.toStdString() << " round " << round;
+            }
+        }
+    }
+    profiles.Profile(1).Vor = QStringLiteral("Hallo,");
+    profiles.Profile(1).Nach = QStringLiteral("\"\"");
+    Show();
+    dialog.Button1->click();
+    EXPECT_EQ(profiles.Profile(1).Vor, QStringLiteral("Hallo,")) << "the stored form comes back as it was";
+    EXPECT_EQ(profiles.Profile(1).Nach, QStringLiteral("\"\""));
 }
 
 TEST_F(MailpropTest, LongerAddressesFromTheFileAreShownAndStoredWhole)

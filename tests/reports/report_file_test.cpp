@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace ventolux;
@@ -323,6 +326,66 @@ TEST_F(ReportFileTest, ARefusedDeletionIsNotReported)
     WriteReportFile(1, data, settings, profiles, previous);
     EXPECT_TRUE(boxes.Empty());
     EXPECT_TRUE(ReadBytes(folder + "locked/Wetter.txt").contains(" Aussentemperatur          : 12.3 Grad  C\r\n"));
+}
+
+// Makes a folder refuse the listing of its entries while files in it can still be opened and
+// created: the mode goes to 0300 and this thread gives up the capabilities with which root
+// ignores the mode bits. Undone on destruction.
+class UnlistableFolder {
+public:
+    explicit UnlistableFolder(const QString& path) : path_(QFile::encodeName(path))
+    {
+        ::chmod(path_.constData(), 0300);
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        if (::syscall(SYS_capget, &header_, saved_) == 0) {
+            __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+            reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+            capsChanged_ = ::syscall(SYS_capset, &header_, reduced) == 0;
+        }
+    }
+    ~UnlistableFolder()
+    {
+        if (capsChanged_)
+            ::syscall(SYS_capset, &header_, saved_);
+        ::chmod(path_.constData(), 0755);
+    }
+    UnlistableFolder(const UnlistableFolder&) = delete;
+    UnlistableFolder& operator=(const UnlistableFolder&) = delete;
+
+    // Whether listing the folder now fails.
+    bool Refuses() const { return QDir(QFile::decodeName(path_)).entryList(QDir::AllEntries | QDir::System).isEmpty(); }
+
+private:
+    QByteArray path_;
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool capsChanged_ = false;
+};
+
+TEST_F(ReportFileTest, AFailingLookUpOfThePreviousReadFileIsReportedAndWritingGoesOn)
+{
+    ASSERT_TRUE(QDir(folder).mkdir("unlisted"));
+    settings.WinGTRead = folder + "unlisted/";
+    WriteReportFile(1, data, settings, profiles, previous);
+    ASSERT_EQ(previous, "wetter.txt");
+    ASSERT_TRUE(boxes.Empty());
+
+    data.TempOut.Current = 123;
+    {
+        UnlistableFolder unlisted(folder + "unlisted");
+        if (!unlisted.Refuses())
+            GTEST_SKIP() << "the folder can still be listed";
+        // "wetter.txt" is not there as spelt, so the writer lists the folder to find it.
+        WriteReportFile(1, data, settings, profiles, previous);
+    }
+    ASSERT_EQ(boxes.Boxes().size(), 1);
+    EXPECT_EQ(boxes.Last().text, "Fehler beim Löschen der (veralteten) Read-Datei.");
+    EXPECT_EQ(boxes.Last().caption, "Read");
+    EXPECT_EQ(boxes.Last().buttons, platform::Buttons::OKCancel);
+    EXPECT_EQ(boxes.Last().icon, platform::Icon::None);
+    EXPECT_EQ(previous, "wetter.txt");
+    EXPECT_TRUE(ReadBytes(folder + "unlisted/Wetter.txt").contains(" Aussentemperatur          : 12.3 Grad  C\r\n"))
+        << "the Read file is written after the box";
 }
 
 TEST_F(ReportFileTest, NumbersOutsideTheTableAreNotWritten)

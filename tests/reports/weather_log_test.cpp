@@ -1,4 +1,5 @@
 #include "platform/clock.h"
+#include "platform/error_guard.h"
 #include "platform/message_box.h"
 #include "reports/program_settings.h"
 #include "reports/weather_log.h"
@@ -8,6 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace ventolux;
 
@@ -227,6 +231,7 @@ TEST_F(AppendWeatherLogTest, UnwritableFolderShowsBoxAndNextCallWrites)
     EXPECT_EQ(boxes.Last().caption, "Wetterlog");
     EXPECT_EQ(boxes.Last().text, "Fehler beim erstellen oder beim Anhängen von Daten des Wetterlogs");
     EXPECT_EQ(boxes.Last().buttons, platform::Buttons::OKCancel);
+    EXPECT_EQ(boxes.Last().icon, platform::Icon::None) << "the same kind of box as Read and Import";
 
     ASSERT_TRUE(QFile::remove(dir.path() + "/Wetter"));
     AppendOn(QDate(2002, 12, 14));
@@ -241,4 +246,85 @@ TEST_F(AppendWeatherLogTest, UnknownUpdateOpensTheFolderItselfAndFails)
     AppendOn(QDate(2002, 12, 14));
     ASSERT_EQ(boxes.Boxes().size(), 1);
     EXPECT_EQ(boxes.Last().caption, "Wetterlog");
+}
+
+namespace {
+
+// Open descriptors of the process.
+int OpenFileCount()
+{
+    return int(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+// While it lives, no file of the process grows past `bytes`: writes beyond fail with EFBIG.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+} // namespace
+
+TEST_F(AppendWeatherLogTest, FailingValueLineGoesToTheDefaultErrorBoxAndTheNextCallWritesAgain)
+{
+    QDir().mkpath(settings.LogOrdner);
+    const QString path = settings.LogOrdner + "/t14.12.2002.txt";
+    ASSERT_TRUE(QFile::link("/dev/full", path));
+    const int openBefore = OpenFileCount();
+
+    platform::Guard([&] { AppendOn(QDate(2002, 12, 14)); });
+    ASSERT_EQ(boxes.Boxes().size(), 1);
+    EXPECT_EQ(boxes.Last().caption, platform::ApplicationTitle()) << "the default error box";
+    EXPECT_EQ(boxes.Last().text, "Disk voll");
+    EXPECT_EQ(boxes.Last().buttons, platform::Buttons::OK);
+    EXPECT_EQ(boxes.Last().icon, platform::Icon::Error);
+    EXPECT_EQ(OpenFileCount(), openBefore) << "the file is closed after the failure";
+
+    // The same path, now a link to a file that takes the line.
+    const QString target = dir.path() + "/ziel.txt";
+    QFile t(target);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.close();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(target, path));
+    platform::Guard([&] { AppendOn(QDate(2002, 12, 14)); });
+    EXPECT_EQ(boxes.Boxes().size(), 1);
+    EXPECT_TRUE(ReadAll(target).startsWith("14.12.2002")) << "appended, no header";
+}
+
+TEST_F(AppendWeatherLogTest, FailingHeaderGivesTheWetterlogBoxAndNoValueLine)
+{
+    QDir().mkpath(settings.LogOrdner);
+    const QString path = settings.LogOrdner + "/t14.12.2002.txt";
+    const int openBefore = OpenFileCount();
+    {
+        FileSizeLimit limit(16); // the header line is longer
+        platform::Guard([&] { AppendOn(QDate(2002, 12, 14)); });
+    }
+    ASSERT_EQ(boxes.Boxes().size(), 1);
+    EXPECT_EQ(boxes.Last().caption, "Wetterlog");
+    EXPECT_EQ(boxes.Last().text, "Fehler beim erstellen oder beim Anhängen von Daten des Wetterlogs");
+    EXPECT_EQ(boxes.Last().buttons, platform::Buttons::OKCancel);
+    EXPECT_EQ(OpenFileCount(), openBefore) << "the opened file is closed";
+    EXPECT_FALSE(ReadAll(path).contains("14.12.2002")) << "no value line after a failed header";
+
+    AppendOn(QDate(2002, 12, 14));
+    EXPECT_EQ(boxes.Boxes().size(), 1);
+    EXPECT_TRUE(ReadAll(path).endsWith(WeatherLogLine(record, QDateTime(QDate(2002, 12, 14), QTime(10, 0))).toLatin1() + "\r\n"))
+        << "the next call appends its line";
 }

@@ -209,6 +209,39 @@ TEST_F(WinGTDialogTest, TimeEditsTakeDigitsAndBackspaceOnly)
     }
 }
 
+// The Ctrl keys arrive as control characters and are discarded: no select-all, cut, copy,
+// undo or redo.
+TEST_F(WinGTDialogTest, TimeEditsDiscardTheCtrlKeys)
+{
+    Show();
+    const auto ctrl = [](QLineEdit* e, Qt::Key key, char character) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, QString(QChar(character)));
+        QApplication::sendEvent(e, &press);
+    };
+    for (const Page& page : Pages) {
+        QLineEdit* edit = dialog.*page.edit;
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, "12");
+        ctrl(edit, Qt::Key_Z, 0x1a);
+        EXPECT_EQ(edit->text(), "12") << page.name << ": Ctrl+Z";
+        ctrl(edit, Qt::Key_Y, 0x19);
+        EXPECT_EQ(edit->text(), "12") << page.name << ": Ctrl+Y";
+        ctrl(edit, Qt::Key_A, 0x01);
+        QTest::keyClicks(edit, "3");
+        EXPECT_EQ(edit->text(), "123") << page.name << ": Ctrl+A selects nothing";
+
+        edit->selectAll();
+        QApplication::clipboard()->setText("Ablage");
+        ctrl(edit, Qt::Key_C, 0x03);
+        EXPECT_EQ(QApplication::clipboard()->text(), "Ablage") << page.name << ": Ctrl+C";
+        ctrl(edit, Qt::Key_X, 0x18);
+        EXPECT_EQ(edit->text(), "123") << page.name << ": Ctrl+X";
+        EXPECT_EQ(QApplication::clipboard()->text(), "Ablage") << page.name << ": Ctrl+X";
+        edit->clear();
+    }
+}
+
 TEST_F(WinGTDialogTest, EnterOnAFocusedButtonPressesThatButton)
 {
     RunWith([&] {

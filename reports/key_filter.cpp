@@ -1,0 +1,31 @@
+#include "reports/key_filter.h"
+
+#include <QKeyEvent>
+
+namespace ventolux {
+
+bool KeyReachesFilteredEdit(const QKeyEvent& event, QStringView alsoAllowed)
+{
+    switch (event.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        break;
+    }
+    if ((event.modifiers() & Qt::ControlModifier) && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z)
+        return false; // a control character
+    const QString text = event.text();
+    if (text.isEmpty() || (text.size() == 1 && !text[0].isPrint() && text[0].unicode() >= u' '))
+        return true; // no character: cursor keys, Delete (0x7f on X11), Home, End
+    if (text.size() != 1)
+        return false;
+    const QChar c = text[0];
+    return (c >= u'0' && c <= u'9') || alsoAllowed.contains(c);
+}
+
+} // namespace ventolux

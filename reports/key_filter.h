@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringView>
+
+class QKeyEvent;
+
+namespace ventolux {
+
+// Whether a key pressed in an edit that takes only some typed characters reaches the edit: the
+// digits 0 to 9, the characters of `alsoAllowed` and Backspace do; so do the keys the dialog
+// handles (Enter, Esc, Tab) and the keys that type no character (cursor keys, Delete, Home,
+// End). Every other typed character is discarded, the control characters of the Ctrl keys
+// (Strg+V, Strg+X, Strg+Z, ...) among them.
+bool KeyReachesFilteredEdit(const QKeyEvent& event, QStringView alsoAllowed = {});
+
+} // namespace ventolux
