@@ -3,7 +3,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace platform {
+
+namespace detail {
+struct IniDocument;
+}
 
 // An INI file read and written key by key, the way Windows' private-profile functions do it:
 // every call opens the file, every write goes to the file at once and changes only the line of
@@ -19,9 +25,18 @@ namespace platform {
 // A write builds the whole new file beside the old one and renames it over the old one, so the
 // old file stays whole when the write fails; the failure throws EIniFileException. Writing the
 // value a key already holds leaves the file as it is.
+//
+// A batch (BeginUpdate .. EndUpdate, or IniFileBatch) reads the file once and holds it in memory:
+// reads and writes in between work on that copy, and EndUpdate writes the file once, in the same
+// way as a single write does, when a write changed the copy. The bytes are those that the same
+// writes made one by one would give. Changes made to the file by others during a batch are not
+// seen, and EndUpdate writes over them.
 class TIniFile {
 public:
     explicit TIniFile(const QString& fileName);
+    ~TIniFile();
+    TIniFile(TIniFile&&) noexcept;
+    TIniFile& operator=(TIniFile&&) noexcept;
 
     QString FileName() const { return m_fileName; }
 
@@ -52,8 +67,38 @@ public:
     void EraseSection(const QString& section);
     void DeleteKey(const QString& section, const QString& key);
 
+    // Starts a batch; batches do not nest.
+    void BeginUpdate();
+    // Ends the batch and writes the file if it changed; a refused write throws
+    // EIniFileException, ends the batch all the same and leaves the old file whole.
+    void EndUpdate();
+    // Ends the batch without writing anything.
+    void CancelUpdate();
+    bool Updating() const { return m_batch != nullptr; }
+
 private:
     QString m_fileName;
+    std::unique_ptr<detail::IniDocument> m_batch; // the file held during a batch
+    bool m_batchChanged = false;
+};
+
+// A batch for the scope: Commit ends it by writing the file; a scope left without Commit (an
+// exception on the way) writes nothing.
+class IniFileBatch {
+public:
+    explicit IniFileBatch(TIniFile& ini) : m_ini(ini) { m_ini.BeginUpdate(); }
+    ~IniFileBatch()
+    {
+        if (m_ini.Updating())
+            m_ini.CancelUpdate();
+    }
+    IniFileBatch(const IniFileBatch&) = delete;
+    IniFileBatch& operator=(const IniFileBatch&) = delete;
+
+    void Commit() { m_ini.EndUpdate(); }
+
+private:
+    TIniFile& m_ini;
 };
 
 } // namespace platform
