@@ -253,9 +253,11 @@ Document Load(const QString& fileName)
 void Store(const QString& fileName, const QByteArray& bytes)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a write cut short (a full disk) shows in the count written, where the buffer
+    // would report it whole and the cut file would replace the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         ThrowWriteError(fileName);
-    if (file.write(bytes) != bytes.size()) {
+    if (file.write(bytes) != bytes.size() || file.size() != bytes.size()) {
         file.cancelWriting();
         ThrowWriteError(fileName);
     }
