@@ -443,6 +443,11 @@ struct BatchCase {
     std::vector<IniOp> ops;
 };
 
+void PrintTo(const BatchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class IniBatchTest : public IniFileTest, public ::testing::WithParamInterface<BatchCase> {};
 
 TEST_P(IniBatchTest, GivesTheBytesOfKeyByKeyCalls)
@@ -480,7 +485,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {W("a", "K", "1"), W("A", "n", "0x10")}},
         BatchCase{"hand_made", QByteArray("; oben\r\n[A]\r\n  k = 1 \r\n; c\r\n\r\n[B]\r\nj=2"),
                   {W("A", "k", "1"), W("A", "n", "neu"), W("B", "j2", "x"), W("C", "z", "y"), W("B", "q", "z"),
-                   W("b", "J", "3")}},
+                   W("b", "J", "3"), W("A", "k", "längerer Wert"), W("a", "K", "längerer Wert"), W("A", "n", "")}},
         BatchCase{"mixed_line_ends", QByteArray("[A]\nk=1\r[B]\rj=2\r\n"),
                   {W("A", "x", "1"), W("B", "y", "2"), W("C", "z", "3"), W("A", "k", "9")}},
         BatchCase{"cr_no_final_end", QByteArray("[A]\rk=1"), {W("A", "k", "2"), W("A", "j", "3"), W("B", "m", "4")}},
