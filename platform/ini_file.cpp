@@ -168,8 +168,6 @@ struct IniDocument {
         blocks.back().push_back(std::move(line));
     }
 
-    bool Empty() const { return blocks.size() == 1 && blocks[0].empty(); }
-
     Line* LastLine() { return blocks.back().empty() ? nullptr : &blocks.back().back(); }
 
     // The line end the file uses first: CR LF (also for a new file), LF or CR.
@@ -331,8 +329,6 @@ Document Filtered(const Document& doc, Keep keep)
 
 TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName) {}
 TIniFile::~TIniFile() = default;
-TIniFile::TIniFile(TIniFile&&) noexcept = default;
-TIniFile& TIniFile::operator=(TIniFile&&) noexcept = default;
 
 namespace {
 
@@ -489,16 +485,19 @@ void TIniFile::DeleteKey(const QString& section, const QString& key)
 
 void TIniFile::BeginUpdate()
 {
-    Q_ASSERT(!m_batch);
+    if (m_batchDepth++ > 0)
+        return; // within a batch: the copy held stays
     m_batch = std::make_unique<Document>(Load(m_fileName));
     m_batchChanged = false;
 }
 
 void TIniFile::EndUpdate()
 {
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
     const std::unique_ptr<Document> doc = std::move(m_batch);
     const bool changed = std::exchange(m_batchChanged, false);
-    if (doc && changed)
+    if (changed)
         Store(m_fileName, doc->Bytes());
 }
 
@@ -506,6 +505,7 @@ void TIniFile::CancelUpdate()
 {
     m_batch.reset();
     m_batchChanged = false;
+    m_batchDepth = 0;
 }
 
 } // namespace platform

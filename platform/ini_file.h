@@ -35,8 +35,8 @@ class TIniFile {
 public:
     explicit TIniFile(const QString& fileName);
     ~TIniFile();
-    TIniFile(TIniFile&&) noexcept;
-    TIniFile& operator=(TIniFile&&) noexcept;
+    TIniFile(const TIniFile&) = delete;
+    TIniFile& operator=(const TIniFile&) = delete;
 
     QString FileName() const { return m_fileName; }
 
@@ -67,12 +67,12 @@ public:
     void EraseSection(const QString& section);
     void DeleteKey(const QString& section, const QString& key);
 
-    // Starts a batch; batches do not nest.
+    // Starts a batch. Within a batch it only counts: the outermost EndUpdate ends it.
     void BeginUpdate();
     // Ends the batch and writes the file if it changed; a refused write throws
     // EIniFileException, ends the batch all the same and leaves the old file whole.
     void EndUpdate();
-    // Ends the batch without writing anything.
+    // Ends the batch, however deep, without writing anything.
     void CancelUpdate();
     bool Updating() const { return m_batch != nullptr; }
 
@@ -80,6 +80,7 @@ private:
     QString m_fileName;
     std::unique_ptr<detail::IniDocument> m_batch; // the file held during a batch
     bool m_batchChanged = false;
+    int m_batchDepth = 0;
 };
 
 // A batch for the scope: Commit ends it by writing the file; a scope left without Commit (an
@@ -89,16 +90,21 @@ public:
     explicit IniFileBatch(TIniFile& ini) : m_ini(ini) { m_ini.BeginUpdate(); }
     ~IniFileBatch()
     {
-        if (m_ini.Updating())
+        if (m_open)
             m_ini.CancelUpdate();
     }
     IniFileBatch(const IniFileBatch&) = delete;
     IniFileBatch& operator=(const IniFileBatch&) = delete;
 
-    void Commit() { m_ini.EndUpdate(); }
+    void Commit()
+    {
+        m_open = false;
+        m_ini.EndUpdate();
+    }
 
 private:
     TIniFile& m_ini;
+    bool m_open = true;
 };
 
 } // namespace platform

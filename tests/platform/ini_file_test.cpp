@@ -566,6 +566,23 @@ TEST_F(IniFileTest, BatchLeftWithoutCommitWritesNothing)
     EXPECT_EQ(ReadBytes(Path()), QByteArray("[A]\r\nk=1\r\n"));
 }
 
+TEST_F(IniFileTest, NestedBatchWritesAtTheOutermostEnd)
+{
+    TIniFile ini(Path());
+    platform::IniFileBatch outer(ini);
+    ini.WriteString("A", "k", "1");
+    {
+        platform::IniFileBatch inner(ini);
+        ini.WriteString("A", "j", "2");
+        inner.Commit();
+    }
+    EXPECT_TRUE(ini.Updating());
+    EXPECT_FALSE(QFile::exists(Path()));
+    EXPECT_EQ(ini.ReadString("A", "j", ""), "2");
+    outer.Commit();
+    EXPECT_EQ(ReadBytes(Path()), QByteArray("[A]\r\nk=1\r\nj=2\r\n"));
+}
+
 // The refused end of a batch: the message, the old file whole, no temporary file, no batch.
 void ExpectRefused(TIniFile& ini, const QString& folder, const QByteArray& before)
 {
