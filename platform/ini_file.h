@@ -12,8 +12,9 @@ struct IniDocument;
 }
 
 // An INI file read and written key by key, the way Windows' private-profile functions do it:
-// every call opens the file, every write goes to the file at once and changes only the line of
-// the key written; section and key names match without regard to case; text is Windows-1252.
+// outside a batch (below) every call opens the file, every write goes to the file at once and
+// changes only the line of the key written; section and key names match without regard to case;
+// text is Windows-1252.
 //
 // Syntax: "[name]" opens a section (blanks around the name are dropped); "key=value" holds a
 // value, with blanks and tabs around key and value dropped; the first section of a name and
