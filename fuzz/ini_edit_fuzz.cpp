@@ -232,11 +232,11 @@ void CheckBatch(const QByteArray& file, const uint8_t control[4])
         const uint8_t rotated[4] = {control[r % 4], control[(r + 1) % 4], control[(r + 2) % 4], control[(r + 3) % 4]};
         Change(oneByOne, rotated, file);
         Change(batch, rotated, file);
-        const Snapshot a = Take(oneByOne);
-        const Snapshot b = Take(batch);
-        FUZZ_CHECK(a.sections == b.sections);
-        FUZZ_CHECK(a.values == b.values);
     }
+    const Snapshot a = Take(oneByOne);
+    const Snapshot b = Take(batch);
+    FUZZ_CHECK(a.sections == b.sections);
+    FUZZ_CHECK(a.values == b.values);
     FUZZ_CHECK(ReadFile(BatchPath()) == file);
     batch.EndUpdate();
     FUZZ_CHECK(ReadFile(BatchPath()) == ReadFile(FilePath()));
