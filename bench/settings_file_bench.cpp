@@ -1,8 +1,7 @@
 // Time of the shut-down save and the start-up load of rorav.ini with all 100 profiles in use,
-// each with a full subject and several lines before and after the data. Every key is its own
-// write to the file, as the settings file demands.
+// each with a full subject and several lines before and after the data. A save is one
+// replacement of the file, a load reads it once, as SaveSettings and LoadSettings do.
 #include "client/settings_file.h"
-#include "platform/ini_file.h"
 #include "reports/profiles.h"
 #include "reports/program_settings.h"
 
@@ -54,8 +53,7 @@ void BM_SaveSettingsNewFile(benchmark::State& state)
         state.PauseTiming();
         QFile::remove(path);
         state.ResumeTiming();
-        platform::TIniFile ini(path);
-        WriteSettingsFile(ini, s.settings, s.profiles, s.window);
+        SaveSettingsFile(path, s.settings, s.profiles, s.window);
     }
     state.counters["file_bytes"] = double(QFileInfo(path).size());
 }
@@ -65,8 +63,8 @@ BENCHMARK(BM_SaveSettingsNewFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_SaveSettingsAllChanged(benchmark::State& state)
 {
     Setup s;
-    platform::TIniFile ini(SettingsFileName(s.folder));
-    WriteSettingsFile(ini, s.settings, s.profiles, s.window);
+    const QString path = SettingsFileName(s.folder);
+    SaveSettingsFile(path, s.settings, s.profiles, s.window);
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -79,7 +77,7 @@ void BM_SaveSettingsAllChanged(benchmark::State& state)
             p.WieWinGT = !p.WieWinGT;
         }
         state.ResumeTiming();
-        WriteSettingsFile(ini, s.settings, s.profiles, s.window);
+        SaveSettingsFile(path, s.settings, s.profiles, s.window);
     }
 }
 BENCHMARK(BM_SaveSettingsAllChanged)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -88,15 +86,15 @@ BENCHMARK(BM_SaveSettingsAllChanged)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_SaveSettingsFewChanged(benchmark::State& state)
 {
     Setup s;
-    platform::TIniFile ini(SettingsFileName(s.folder));
-    WriteSettingsFile(ini, s.settings, s.profiles, s.window);
+    const QString path = SettingsFileName(s.folder);
+    SaveSettingsFile(path, s.settings, s.profiles, s.window);
     int round = 0;
     for (auto _ : state) {
         ++round;
         s.window.Height = 600 + round;
         s.window.Width = 800 + round;
         s.profiles.Profile(2).Betreff = QStringLiteral("Betreff %1").arg(round);
-        WriteSettingsFile(ini, s.settings, s.profiles, s.window);
+        SaveSettingsFile(path, s.settings, s.profiles, s.window);
     }
 }
 BENCHMARK(BM_SaveSettingsFewChanged)->Unit(benchmark::kMillisecond);
@@ -104,13 +102,13 @@ BENCHMARK(BM_SaveSettingsFewChanged)->Unit(benchmark::kMillisecond);
 void BM_LoadSettings(benchmark::State& state)
 {
     Setup s;
-    platform::TIniFile ini(SettingsFileName(s.folder));
-    WriteSettingsFile(ini, s.settings, s.profiles, s.window);
+    const QString path = SettingsFileName(s.folder);
+    SaveSettingsFile(path, s.settings, s.profiles, s.window);
     ProgramSettings settings;
     ProfileTable profiles;
     WindowSettings window;
     for (auto _ : state) {
-        ReadSettingsFile(ini, s.folder, settings, profiles, window);
+        LoadSettingsFile(path, s.folder, settings, profiles, window);
         benchmark::DoNotOptimize(profiles.ProfileCount);
     }
 }

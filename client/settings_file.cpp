@@ -330,11 +330,27 @@ void ApplyWindowSettings(TForm1& form, const WindowSettings& w)
     form.ComPort1->SetPort(w.Comport);
 }
 
+void LoadSettingsFile(const QString& fileName, const QString& programFolder, ProgramSettings& settings,
+                      ProfileTable& profiles, WindowSettings& window)
+{
+    TIniFile ini(fileName);
+    platform::IniFileBatch held(ini); // left without Commit: nothing is written
+    ReadSettingsFile(ini, programFolder, settings, profiles, window);
+}
+
+void SaveSettingsFile(const QString& fileName, const ProgramSettings& settings, const ProfileTable& profiles,
+                      const WindowSettings& window)
+{
+    TIniFile ini(fileName);
+    platform::IniFileBatch batch(ini);
+    WriteSettingsFile(ini, settings, profiles, window);
+    batch.Commit();
+}
+
 void LoadSettings(TForm1& form, ProgramSettings& settings, ProfileTable& profiles)
 {
-    const TIniFile ini(SettingsFileName(form.ProgramFolder));
     WindowSettings window;
-    ReadSettingsFile(ini, form.ProgramFolder, settings, profiles, window);
+    LoadSettingsFile(SettingsFileName(form.ProgramFolder), form.ProgramFolder, settings, profiles, window);
     ApplyWindowSettings(form, window);
     // Last, so that the activation sees the port, ClientActive and the intervals just loaded.
     if (window.ActiveAtStartup)
@@ -343,8 +359,7 @@ void LoadSettings(TForm1& form, ProgramSettings& settings, ProfileTable& profile
 
 void SaveSettings(TForm1& form, const ProgramSettings& settings, const ProfileTable& profiles)
 {
-    TIniFile ini(SettingsFileName(form.ProgramFolder));
-    WriteSettingsFile(ini, settings, profiles, TakeWindowSettings(form));
+    SaveSettingsFile(SettingsFileName(form.ProgramFolder), settings, profiles, TakeWindowSettings(form));
 }
 
 void LoadSettings(TForm1& form)

@@ -56,9 +56,18 @@ void ReadSettingsFile(const platform::TIniFile& ini, const QString& programFolde
                       ProgramSettings& settings, ProfileTable& profiles, WindowSettings& window);
 
 // Writes every section but the schedules, key by key; a write error (EIniFileException) goes
-// to the caller, the keys written before it stay written.
+// to the caller, the keys written before it stay written. In a batch of ini the keys go to its
+// copy in memory.
 void WriteSettingsFile(platform::TIniFile& ini, const ProgramSettings& settings,
                        const ProfileTable& profiles, const WindowSettings& window);
+
+// ReadSettingsFile on the file read once.
+void LoadSettingsFile(const QString& fileName, const QString& programFolder, ProgramSettings& settings,
+                      ProfileTable& profiles, WindowSettings& window);
+// WriteSettingsFile in one batch: the file is replaced once, with the bytes the key by key writes
+// would give. A refused write throws EIniFileException and leaves the old file whole.
+void SaveSettingsFile(const QString& fileName, const ProgramSettings& settings,
+                      const ProfileTable& profiles, const WindowSettings& window);
 
 // Colours of the settings file: 0x00BBGGRR, or 0x80000000 + a system colour index (the
 // palette's colour of that kind: 0x8000000F, button face, is the window background).
@@ -75,7 +84,8 @@ void ApplyWindowSettings(TForm1& form, const WindowSettings& window);
 // Loads form.ProgramFolder + "rorav.ini" into the settings, the profile table and the window's
 // components, and last clicks C1 when ActiveAtStartup is set.
 void LoadSettings(TForm1& form, ProgramSettings& settings, ProfileTable& profiles);
-// Saves them all; a write error (EIniFileException) goes to the caller.
+// Saves them all in one replacement of the file; a write error (EIniFileException) goes to the
+// caller, the old file stays whole.
 void SaveSettings(TForm1& form, const ProgramSettings& settings, const ProfileTable& profiles);
 // The same with the form's settings and the program's one profile table.
 void LoadSettings(TForm1& form);

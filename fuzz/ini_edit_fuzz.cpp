@@ -1,8 +1,10 @@
 // An arbitrary settings file: read every section and key, change one key or section, and check
-// that the change reads back and nothing else changed.
+// that the change reads back and nothing else changed. Then three changes made key by key and
+// the same three made in one batch: the batch reads what the file reads, and writes the same
+// bytes.
 //
 // Input: the file's bytes, then four control bytes: the operation, which section, which key,
-// which value (see below).
+// which value (see below); the three changes take the control bytes rotated.
 
 #include "fuzz/fuzz_check.h"
 #include "platform/ini_file.h"
@@ -159,13 +161,85 @@ const QStringList kFreshKeys = {QStringLiteral("Comport"), QStringLiteral("neu")
                                 QStringLiteral("k]")};
 
 // In memory where there is a tmpfs: every write syncs the file to disk.
-const QString& FilePath()
+const QTemporaryDir& Folder()
 {
     static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
                                  ? QStringLiteral("/dev/shm/ini_edit_fuzz-XXXXXX")
                                  : QDir::tempPath() + QStringLiteral("/ini_edit_fuzz-XXXXXX"));
-    static const QString path = dir.filePath(QStringLiteral("fuzz.ini"));
+    return dir;
+}
+
+const QString& FilePath()
+{
+    static const QString path = Folder().filePath(QStringLiteral("fuzz.ini"));
     return path;
+}
+
+const QString& BatchPath()
+{
+    static const QString path = Folder().filePath(QStringLiteral("batch.ini"));
+    return path;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    FUZZ_CHECK(f.write(bytes) == bytes.size());
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Fresh keys of the batch's changes, also names that make no key or open a section.
+const QStringList kBatchKeys = kFreshKeys + QStringList{QStringLiteral("[neu]"), QString(), QStringLiteral("a=b"),
+                                                        QStringLiteral(";c")};
+
+// One change picked by the control bytes from the names the file shows now.
+void Change(TIniFile& ini, const uint8_t control[4], const QByteArray& file)
+{
+    const QStringList sections = ini.ReadSections();
+    const QString section = (control[1] & 0x80) || sections.isEmpty()
+        ? kFreshSections[control[1] % kFreshSections.size()]
+        : sections[control[1] % sections.size()];
+    const QStringList keys = ini.ReadSection(section);
+    const QString key = (control[2] & 0x80) || keys.isEmpty() ? kBatchKeys[control[2] % kBatchKeys.size()]
+                                                             : keys[control[2] % keys.size()];
+    switch (control[0] % 4) {
+    case 0: ini.WriteString(section, key, PickValue(control[3], file)); break;
+    case 1: {
+        qint32 number = 0;
+        std::memcpy(&number, control, sizeof number);
+        ini.WriteInteger(section, key, number);
+        break;
+    }
+    case 2: ini.DeleteKey(section, key); break;
+    case 3: ini.EraseSection(section); break;
+    }
+}
+
+void CheckBatch(const QByteArray& file, const uint8_t control[4])
+{
+    WriteFile(FilePath(), file);
+    WriteFile(BatchPath(), file);
+    TIniFile oneByOne(FilePath());
+    TIniFile batch(BatchPath());
+    batch.BeginUpdate();
+    for (int r = 0; r < 3; ++r) {
+        const uint8_t rotated[4] = {control[r % 4], control[(r + 1) % 4], control[(r + 2) % 4], control[(r + 3) % 4]};
+        Change(oneByOne, rotated, file);
+        Change(batch, rotated, file);
+    }
+    const Snapshot a = Take(oneByOne);
+    const Snapshot b = Take(batch);
+    FUZZ_CHECK(a.sections == b.sections);
+    FUZZ_CHECK(a.values == b.values);
+    FUZZ_CHECK(ReadFile(BatchPath()) == file);
+    batch.EndUpdate();
+    FUZZ_CHECK(ReadFile(BatchPath()) == ReadFile(FilePath()));
 }
 
 } // namespace
@@ -177,11 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size >= 4)
         std::memcpy(control, data + fileSize, 4);
     const QByteArray file(reinterpret_cast<const char*>(data), qsizetype(fileSize));
-    {
-        QFile f(FilePath());
-        FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        FUZZ_CHECK(f.write(file) == file.size());
-    }
+    WriteFile(FilePath(), file);
 
     TIniFile ini(FilePath());
     const Snapshot before = Take(ini);
@@ -269,5 +339,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         else if (op != 3)
             FUZZ_CHECK(WithoutKey(now, key) == WithoutKey(before.values[i], key));
     }
+
+    CheckBatch(file, control);
     return 0;
 }

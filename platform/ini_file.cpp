@@ -6,6 +6,7 @@
 #include "platform/text_file.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 
 #include <utility>
@@ -16,17 +17,6 @@ namespace platform {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-QByteArrayView TrimBlanks(QByteArrayView b)
-{
-    qsizetype from = 0;
-    qsizetype to = b.size();
-    while (from < to && IsBlank(b[from]))
-        ++from;
-    while (to > from && IsBlank(b[to - 1]))
-        --to;
-    return b.sliced(from, to - from);
-}
 
 QString TrimBlanks(const QString& s)
 {
@@ -73,103 +63,174 @@ QString OneLine(const QString& s)
     return r;
 }
 
+QByteArray Lowered(QByteArrayView name)
+{
+    QByteArray out(name.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < name.size(); ++i)
+        out[i] = char(Lower(uchar(name[i])));
+    return out;
+}
+
+enum class LineEnd : quint8 { None, CrLf, Lf, Cr };
+
+QByteArrayView LineEndBytes(LineEnd e)
+{
+    switch (e) {
+    case LineEnd::CrLf: return "\r\n";
+    case LineEnd::Lf: return "\n";
+    case LineEnd::Cr: return "\r";
+    case LineEnd::None: break;
+    }
+    return {};
+}
+
 struct Line {
-    enum Kind { Other, Section, Key };
-    qsizetype begin = 0;   // first byte of the line
-    qsizetype end = 0;     // end of its text, line end excluded
-    qsizetype next = 0;    // first byte after its line end
+    enum Kind : quint8 { Other, Section, Key };
+    QByteArray text;                // the line without its line end
+    LineEnd end = LineEnd::None;    // None only on the file's last line
     Kind kind = Other;
-    QByteArrayView rawName;  // section or key name as it stands in the file
-    QByteArrayView rawValue; // key value as it stands in the file
-    QString Name() const { return FromAnsi(rawName.toByteArray()); }
-    QString Value() const { return FromAnsi(rawValue.toByteArray()); }
+    qsizetype nameFrom = 0, nameSize = 0;   // section or key name as it stands in text
+    qsizetype valueFrom = 0, valueSize = 0; // key value as it stands in text
+    QByteArrayView RawName() const { return QByteArrayView(text).sliced(nameFrom, nameSize); }
+    QByteArrayView RawValue() const { return QByteArrayView(text).sliced(valueFrom, valueSize); }
+    QString Name() const { return FromAnsi(RawName().toByteArray()); }
+    QString Value() const { return FromAnsi(RawValue().toByteArray()); }
 };
 
-struct Document {
-    QByteArray bytes;
-    std::vector<Line> lines;
+// The blanks around [from, to) of text dropped.
+void Trim(const QByteArray& text, qsizetype& from, qsizetype& to)
+{
+    while (from < to && IsBlank(text[from]))
+        ++from;
+    while (to > from && IsBlank(text[to - 1]))
+        --to;
+}
 
-    // The line end the file uses first: CR LF (also for a new file), LF or CR.
-    QByteArray LineEnd() const
-    {
-        for (qsizetype i = 0; i < bytes.size(); ++i) {
-            if (bytes[i] == '\n')
-                return "\n";
-            if (bytes[i] == '\r')
-                return (i + 1 < bytes.size() && bytes[i + 1] == '\n') ? "\r\n" : "\r";
+// What the line is, as the reader sees it; inSection: a section header comes before it.
+void Classify(Line& line, bool inSection)
+{
+    line.kind = Line::Other;
+    const QByteArray& t = line.text;
+    qsizetype from = 0;
+    qsizetype to = t.size();
+    Trim(t, from, to);
+    const QByteArrayView text = QByteArrayView(t).sliced(from, to - from);
+    if (text.startsWith('[')) {
+        const qsizetype close = text.lastIndexOf(']');
+        if (close > 0) {
+            qsizetype a = from + 1;
+            qsizetype b = from + close;
+            Trim(t, a, b);
+            line.kind = Line::Section;
+            line.nameFrom = a;
+            line.nameSize = b - a;
         }
-        return "\r\n";
+    } else if (inSection && !text.startsWith(';')) {
+        const qsizetype eq = text.indexOf('=');
+        if (eq > 0) {
+            qsizetype a = from;
+            qsizetype b = from + eq;
+            Trim(t, a, b);
+            if (b > a) {
+                qsizetype va = from + eq + 1;
+                qsizetype vb = to;
+                Trim(t, va, vb);
+                line.kind = Line::Key;
+                line.nameFrom = a;
+                line.nameSize = b - a;
+                line.valueFrom = va;
+                line.valueSize = vb - va;
+            }
+        }
+    }
+}
+
+} // namespace
+
+namespace detail {
+
+// The file as lines: the lines before the first section, then one block per section header,
+// the header first.
+struct IniDocument {
+    std::vector<std::vector<Line>> blocks{1};
+    QHash<QByteArray, int> firstBlock; // section name in lower case -> its first block
+
+    // A line at the end of the file.
+    void Append(Line line)
+    {
+        Classify(line, blocks.size() > 1);
+        if (line.kind == Line::Section) {
+            blocks.emplace_back();
+            const QByteArray name = Lowered(line.RawName());
+            if (!firstBlock.contains(name))
+                firstBlock.insert(name, int(blocks.size() - 1));
+        }
+        blocks.back().push_back(std::move(line));
     }
 
-    bool EndsWithLineEnd() const { return bytes.endsWith('\n') || bytes.endsWith('\r'); }
+    Line* LastLine() { return blocks.back().empty() ? nullptr : &blocks.back().back(); }
 
-    // Index of the header of the first section of that name, or -1.
-    int FindSection(QByteArrayView section) const
+    // The line end the file uses first: CR LF (also for a new file), LF or CR.
+    LineEnd FileLineEnd() const
     {
-        for (size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].kind == Line::Section && SameName(lines[i].rawName, section))
+        const Line* first = !blocks[0].empty() ? &blocks[0][0] : blocks.size() > 1 ? &blocks[1][0] : nullptr;
+        return first && first->end != LineEnd::None ? first->end : LineEnd::CrLf;
+    }
+
+    int FindSection(QByteArrayView section) const { return firstBlock.value(Lowered(section), -1); }
+
+    int FindKey(int block, QByteArrayView key) const
+    {
+        const std::vector<Line>& lines = blocks[size_t(block)];
+        for (size_t i = 1; i < lines.size(); ++i)
+            if (lines[i].kind == Line::Key && SameName(lines[i].RawName(), key))
                 return int(i);
         return -1;
     }
 
-    // One past the last line of the section whose header is at index header.
-    int SectionEnd(int header) const
+    QByteArray Bytes() const
     {
-        size_t i = size_t(header) + 1;
-        while (i < lines.size() && lines[i].kind != Line::Section)
-            ++i;
-        return int(i);
-    }
-
-    int FindKey(int header, QByteArrayView key) const
-    {
-        const int end = SectionEnd(header);
-        for (int i = header + 1; i < end; ++i)
-            if (lines[size_t(i)].kind == Line::Key && SameName(lines[size_t(i)].rawName, key))
-                return i;
-        return -1;
+        qsizetype size = 0;
+        for (const auto& block : blocks)
+            for (const Line& line : block)
+                size += line.text.size() + 2;
+        QByteArray out;
+        out.reserve(size);
+        for (const auto& block : blocks)
+            for (const Line& line : block) {
+                out.append(line.text);
+                out.append(LineEndBytes(line.end));
+            }
+        return out;
     }
 };
+
+} // namespace detail
+
+namespace {
+
+using Document = detail::IniDocument;
 
 Document Parse(const QByteArray& bytes)
 {
     Document doc;
-    doc.bytes = bytes;
-    bool inSection = false;
     qsizetype pos = 0;
     while (pos < bytes.size()) {
         Line line;
-        line.begin = pos;
         qsizetype e = pos;
         while (e < bytes.size() && bytes[e] != '\n' && bytes[e] != '\r')
             ++e;
-        line.end = e;
-        if (e + 1 < bytes.size() && bytes[e] == '\r' && bytes[e + 1] == '\n')
-            line.next = e + 2;
-        else
-            line.next = qMin(e + 1, bytes.size());
-        pos = line.next;
-
-        const QByteArrayView text = TrimBlanks(QByteArrayView(std::as_const(doc.bytes)).sliced(line.begin, line.end - line.begin));
-        if (text.startsWith('[')) {
-            const qsizetype close = text.lastIndexOf(']');
-            if (close > 0) {
-                line.kind = Line::Section;
-                line.rawName = TrimBlanks(text.sliced(1, close - 1));
-                inSection = true;
-            }
-        } else if (inSection && !text.startsWith(';')) {
-            const qsizetype eq = text.indexOf('=');
-            if (eq > 0) {
-                const QByteArrayView rawName = TrimBlanks(text.first(eq));
-                if (!rawName.isEmpty()) {
-                    line.kind = Line::Key;
-                    line.rawName = rawName;
-                    line.rawValue = TrimBlanks(text.sliced(eq + 1));
-                }
-            }
+        line.text = bytes.mid(pos, e - pos);
+        if (e == bytes.size()) {
+            pos = e;
+        } else if (bytes[e] == '\r' && e + 1 < bytes.size() && bytes[e + 1] == '\n') {
+            line.end = LineEnd::CrLf;
+            pos = e + 2;
+        } else {
+            line.end = bytes[e] == '\n' ? LineEnd::Lf : LineEnd::Cr;
+            pos = e + 1;
         }
-        doc.lines.push_back(std::move(line));
+        doc.Append(std::move(line));
     }
     return doc;
 }
@@ -190,9 +251,11 @@ Document Load(const QString& fileName)
 void Store(const QString& fileName, const QByteArray& bytes)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a write cut short (a full disk) shows in the count written, where the buffer
+    // would report it whole and the cut file would replace the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         ThrowWriteError(fileName);
-    if (file.write(bytes) != bytes.size()) {
+    if (file.write(bytes) != bytes.size() || file.size() != bytes.size()) {
         file.cancelWriting();
         ThrowWriteError(fileName);
     }
@@ -200,31 +263,110 @@ void Store(const QString& fileName, const QByteArray& bytes)
         ThrowWriteError(fileName);
 }
 
-// Bytes of the document with the lines [from, to) replaced by replacement.
-QByteArray Splice(const Document& doc, int from, int to, const QByteArray& replacement)
+Line MakeLine(QByteArray text, LineEnd end)
 {
-    const qsizetype a = from < int(doc.lines.size()) ? doc.lines[size_t(from)].begin : doc.bytes.size();
-    const qsizetype b = to < int(doc.lines.size()) ? doc.lines[size_t(to)].begin : doc.bytes.size();
-    QByteArray out;
-    out.reserve(doc.bytes.size() + replacement.size());
-    out.append(doc.bytes.constData(), a);
-    out.append(replacement);
-    out.append(doc.bytes.constData() + b, doc.bytes.size() - b);
-    return out;
+    Line line;
+    line.text = std::move(text);
+    line.end = end;
+    return line;
 }
 
+// Sets the key; false when it holds that value already and nothing changed.
+bool WriteValue(Document& doc, const QByteArray& section, const QByteArray& key, const QByteArray& value)
+{
+    const LineEnd eol = doc.FileLineEnd();
+    const int block = doc.FindSection(section);
+    if (block < 0) {
+        if (Line* last = doc.LastLine(); last && last->end == LineEnd::None)
+            last->end = eol;
+        doc.Append(MakeLine('[' + section + ']', eol));
+        doc.Append(MakeLine(key + '=' + value, eol));
+        return true;
+    }
+
+    std::vector<Line>& lines = doc.blocks[size_t(block)];
+    const int found = doc.FindKey(block, key);
+    if (found >= 0) {
+        Line& line = lines[size_t(found)];
+        if (line.RawValue() == value)
+            return false;
+        line.text = line.RawName().toByteArray() + '=' + value; // keeps its own line end
+        Classify(line, true);
+        return true;
+    }
+
+    // New key after the last key of the section, or right after its header.
+    size_t after = 0;
+    for (size_t i = 1; i < lines.size(); ++i)
+        if (lines[i].kind == Line::Key)
+            after = i;
+    if (lines[after].end == LineEnd::None) // the file's last line has no line end yet
+        lines[after].end = eol;
+    Line line = MakeLine(key + '=' + value, eol);
+    Classify(line, true);
+    const bool opensSection = line.kind == Line::Section;
+    lines.insert(lines.begin() + qsizetype(after + 1), std::move(line));
+    if (opensSection) // a key name in brackets: the lines after it fall into a new section
+        doc = Parse(doc.Bytes());
+    return true;
+}
+
+// Keeps the lines for which keep(block, index) holds.
+template <class Keep>
+Document Filtered(const Document& doc, Keep keep)
+{
+    QByteArray out;
+    for (size_t b = 0; b < doc.blocks.size(); ++b)
+        for (size_t i = 0; i < doc.blocks[b].size(); ++i)
+            if (keep(b, i)) {
+                out.append(doc.blocks[b][i].text);
+                out.append(LineEndBytes(doc.blocks[b][i].end));
+            }
+    return Parse(out);
+}
 
 } // namespace
 
 TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName) {}
+TIniFile::~TIniFile() = default;
+
+namespace {
+
+// Runs read on the batch's copy, or on the file as it is now.
+template <class Read>
+auto Reading(const QString& fileName, const Document* batch, Read read)
+{
+    if (batch)
+        return read(*batch);
+    const Document doc = Load(fileName);
+    return read(doc);
+}
+
+// Runs change on the batch's copy, or on the file as it is now and stores the file when change
+// says it changed the document.
+template <class Change>
+void Changing(const QString& fileName, Document* batch, bool& batchChanged, Change change)
+{
+    if (batch) {
+        if (change(*batch))
+            batchChanged = true;
+        return;
+    }
+    Document doc = Load(fileName);
+    if (change(doc))
+        Store(fileName, doc.Bytes());
+}
+
+} // namespace
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    const Document doc = Load(m_fileName);
-    const int header = doc.FindSection(ToAnsi(section));
-    const int line = header < 0 ? -1 : doc.FindKey(header, ToAnsi(key));
-    const QString value = line < 0 ? defaultValue : doc.lines[size_t(line)].Value();
-    return value.left(MaxValueLength);
+    return Reading(m_fileName, m_batch.get(), [&](const Document& doc) {
+        const int block = doc.FindSection(ToAnsi(section));
+        const int line = block < 0 ? -1 : doc.FindKey(block, ToAnsi(key));
+        const QString value = line < 0 ? defaultValue : doc.blocks[size_t(block)][size_t(line)].Value();
+        return value.left(MaxValueLength);
+    });
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const
@@ -239,45 +381,11 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool default
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    const QString sectionName = TrimBlanks(OneLine(section));
-    const QString keyName = TrimBlanks(OneLine(key));
+    const QByteArray sectionName = ToAnsi(TrimBlanks(OneLine(section)));
+    const QByteArray keyName = ToAnsi(TrimBlanks(OneLine(key)));
     const QByteArray encodedValue = ToAnsi(OneLine(value));
-    const Document doc = Load(m_fileName);
-    const QByteArray eol = doc.LineEnd();
-
-    const int header = doc.FindSection(ToAnsi(sectionName));
-    if (header < 0) {
-        QByteArray tail;
-        if (!doc.bytes.isEmpty() && !doc.EndsWithLineEnd())
-            tail += eol;
-        tail += '[' + ToAnsi(sectionName) + ']' + eol + ToAnsi(keyName) + '=' + encodedValue + eol;
-        Store(m_fileName, doc.bytes + tail);
-        return;
-    }
-
-    const int found = doc.FindKey(header, ToAnsi(keyName));
-    if (found >= 0) {
-        const Line& line = doc.lines[size_t(found)];
-        if (line.rawValue == encodedValue)
-            return; // the file holds this value already
-        QByteArray replacement = line.rawName.toByteArray() + '=' + encodedValue;
-        replacement += doc.bytes.mid(line.end, line.next - line.end); // its own line end
-        Store(m_fileName, Splice(doc, found, found + 1, replacement));
-        return;
-    }
-
-    // New key after the last key of the section, or right after its header.
-    int after = header;
-    const int end = doc.SectionEnd(header);
-    for (int i = header + 1; i < end; ++i)
-        if (doc.lines[size_t(i)].kind == Line::Key)
-            after = i;
-    const Line& prev = doc.lines[size_t(after)];
-    QByteArray insert;
-    if (prev.next == prev.end) // the file's last line has no line end yet
-        insert += eol;
-    insert += ToAnsi(keyName) + '=' + encodedValue + eol;
-    Store(m_fileName, Splice(doc, after + 1, after + 1, insert));
+    Changing(m_fileName, m_batch.get(), m_batchChanged,
+             [&](Document& doc) { return WriteValue(doc, sectionName, keyName, encodedValue); });
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, int value)
@@ -297,92 +405,107 @@ bool TIniFile::SectionExists(const QString& section) const
 
 bool TIniFile::ValueExists(const QString& section, const QString& key) const
 {
-    const Document doc = Load(m_fileName);
-    const int header = doc.FindSection(ToAnsi(section));
-    return header >= 0 && doc.FindKey(header, ToAnsi(key)) >= 0;
+    return Reading(m_fileName, m_batch.get(), [&](const Document& doc) {
+        const int block = doc.FindSection(ToAnsi(section));
+        return block >= 0 && doc.FindKey(block, ToAnsi(key)) >= 0;
+    });
 }
 
 QStringList TIniFile::ReadSection(const QString& section) const
 {
-    const Document doc = Load(m_fileName);
-    QStringList keys;
-    const int header = doc.FindSection(ToAnsi(section));
-    if (header < 0)
+    return Reading(m_fileName, m_batch.get(), [&](const Document& doc) {
+        QStringList keys;
+        const int block = doc.FindSection(ToAnsi(section));
+        if (block < 0)
+            return keys;
+        for (const Line& line : doc.blocks[size_t(block)])
+            if (line.kind == Line::Key)
+                keys.append(line.Name());
         return keys;
-    const int end = doc.SectionEnd(header);
-    for (int i = header + 1; i < end; ++i)
-        if (doc.lines[size_t(i)].kind == Line::Key)
-            keys.append(doc.lines[size_t(i)].Name());
-    return keys;
+    });
 }
 
 QStringList TIniFile::ReadSectionValues(const QString& section) const
 {
-    const Document doc = Load(m_fileName);
-    QStringList result;
-    const int header = doc.FindSection(ToAnsi(section));
-    if (header < 0)
+    return Reading(m_fileName, m_batch.get(), [&](const Document& doc) {
+        QStringList result;
+        const int block = doc.FindSection(ToAnsi(section));
+        if (block < 0)
+            return result;
+        const std::vector<Line>& lines = doc.blocks[size_t(block)];
+        for (const Line& line : lines) {
+            if (line.kind != Line::Key)
+                continue;
+            // A repeated key shows the value of its first line, as a lookup by name does.
+            const Line& first = lines[size_t(doc.FindKey(block, line.RawName()))];
+            result.append(line.Name() + u'=' + first.Value().left(MaxValueLength));
+        }
         return result;
-    const int end = doc.SectionEnd(header);
-    for (int i = header + 1; i < end; ++i) {
-        const Line& line = doc.lines[size_t(i)];
-        if (line.kind != Line::Key)
-            continue;
-        // A repeated key shows the value of its first line, as a lookup by name does.
-        const int first = doc.FindKey(header, line.rawName);
-        result.append(line.Name() + u'=' + doc.lines[size_t(first)].Value().left(MaxValueLength));
-    }
-    return result;
+    });
 }
 
 QStringList TIniFile::ReadSections() const
 {
-    const Document doc = Load(m_fileName);
-    QStringList names;
-    for (const Line& line : doc.lines)
-        if (line.kind == Line::Section)
-            names.append(line.Name());
-    return names;
+    return Reading(m_fileName, m_batch.get(), [&](const Document& doc) {
+        QStringList names;
+        for (size_t b = 1; b < doc.blocks.size(); ++b)
+            names.append(doc.blocks[b][0].Name());
+        return names;
+    });
 }
 
 void TIniFile::EraseSection(const QString& section)
 {
-    const QString sectionName = TrimBlanks(OneLine(section));
-    const Document doc = Load(m_fileName);
-    const QByteArray encodedSection = ToAnsi(sectionName);
-    if (doc.FindSection(encodedSection) < 0)
-        return;
-    QByteArray out;
-    out.reserve(doc.bytes.size());
-    bool skipping = false;
-    for (const Line& line : doc.lines) {
-        if (line.kind == Line::Section)
-            skipping = SameName(line.rawName, encodedSection);
-        if (!skipping)
-            out.append(doc.bytes.constData() + line.begin, line.next - line.begin);
-    }
-    Store(m_fileName, out);
+    const QByteArray encodedSection = ToAnsi(TrimBlanks(OneLine(section)));
+    Changing(m_fileName, m_batch.get(), m_batchChanged, [&](Document& doc) {
+        if (doc.FindSection(encodedSection) < 0)
+            return false;
+        doc = Filtered(doc, [&](size_t block, size_t) {
+            return block == 0 || !SameName(doc.blocks[block][0].RawName(), encodedSection);
+        });
+        return true;
+    });
 }
 
 void TIniFile::DeleteKey(const QString& section, const QString& key)
 {
-    const QString sectionName = TrimBlanks(OneLine(section));
-    const QString keyName = TrimBlanks(OneLine(key));
-    const Document doc = Load(m_fileName);
-    const QByteArray encodedKey = ToAnsi(keyName);
-    const int header = doc.FindSection(ToAnsi(sectionName));
-    if (header < 0 || doc.FindKey(header, encodedKey) < 0)
+    const QByteArray encodedSection = ToAnsi(TrimBlanks(OneLine(section)));
+    const QByteArray encodedKey = ToAnsi(TrimBlanks(OneLine(key)));
+    Changing(m_fileName, m_batch.get(), m_batchChanged, [&](Document& doc) {
+        const int found = doc.FindSection(encodedSection);
+        if (found < 0 || doc.FindKey(found, encodedKey) < 0)
+            return false;
+        doc = Filtered(doc, [&](size_t block, size_t i) {
+            const Line& line = doc.blocks[block][i];
+            return int(block) != found || line.kind != Line::Key || !SameName(line.RawName(), encodedKey);
+        });
+        return true;
+    });
+}
+
+void TIniFile::BeginUpdate()
+{
+    if (m_batchDepth++ > 0)
+        return; // within a batch: the copy held stays
+    m_batch = std::make_unique<Document>(Load(m_fileName));
+    m_batchChanged = false;
+}
+
+void TIniFile::EndUpdate()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
         return;
-    const int end = doc.SectionEnd(header);
-    QByteArray out;
-    out.reserve(doc.bytes.size());
-    for (int i = 0; i < int(doc.lines.size()); ++i) {
-        const Line& line = doc.lines[size_t(i)];
-        const bool drop = i > header && i < end && line.kind == Line::Key && SameName(line.rawName, encodedKey);
-        if (!drop)
-            out.append(doc.bytes.constData() + line.begin, line.next - line.begin);
-    }
-    Store(m_fileName, out);
+    const std::unique_ptr<Document> doc = std::move(m_batch);
+    const bool changed = std::exchange(m_batchChanged, false);
+    if (changed)
+        Store(m_fileName, doc->Bytes());
+}
+
+void TIniFile::CancelUpdate()
+{
+    m_batch.reset();
+    m_batchChanged = false;
+    m_batchDepth = 0;
 }
 
 } // namespace platform

@@ -3,11 +3,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace platform {
 
+namespace detail {
+struct IniDocument;
+}
+
 // An INI file read and written key by key, the way Windows' private-profile functions do it:
-// every call opens the file, every write goes to the file at once and changes only the line of
-// the key written; section and key names match without regard to case; text is Windows-1252.
+// outside a batch (below) every call opens the file, every write goes to the file at once and
+// changes only the line of the key written; section and key names match without regard to case;
+// text is Windows-1252.
 //
 // Syntax: "[name]" opens a section (blanks around the name are dropped); "key=value" holds a
 // value, with blanks and tabs around key and value dropped; the first section of a name and
@@ -19,9 +26,18 @@ namespace platform {
 // A write builds the whole new file beside the old one and renames it over the old one, so the
 // old file stays whole when the write fails; the failure throws EIniFileException. Writing the
 // value a key already holds leaves the file as it is.
+//
+// A batch (BeginUpdate .. EndUpdate, or IniFileBatch) reads the file once and holds it in memory:
+// reads and writes in between work on that copy, and EndUpdate writes the file once, in the same
+// way as a single write does, when a write changed the copy. The bytes are those that the same
+// writes made one by one would give. Changes made to the file by others during a batch are not
+// seen, and EndUpdate writes over them.
 class TIniFile {
 public:
     explicit TIniFile(const QString& fileName);
+    ~TIniFile();
+    TIniFile(const TIniFile&) = delete;
+    TIniFile& operator=(const TIniFile&) = delete;
 
     QString FileName() const { return m_fileName; }
 
@@ -52,8 +68,44 @@ public:
     void EraseSection(const QString& section);
     void DeleteKey(const QString& section, const QString& key);
 
+    // Starts a batch. Within a batch it only counts: the outermost EndUpdate ends it.
+    void BeginUpdate();
+    // Ends the batch and writes the file if it changed; a refused write throws
+    // EIniFileException, ends the batch all the same and leaves the old file whole.
+    void EndUpdate();
+    // Ends the batch, however deep, without writing anything.
+    void CancelUpdate();
+    bool Updating() const { return m_batch != nullptr; }
+
 private:
     QString m_fileName;
+    std::unique_ptr<detail::IniDocument> m_batch; // the file held during a batch
+    bool m_batchChanged = false;
+    int m_batchDepth = 0;
+};
+
+// A batch for the scope: Commit ends it by writing the file; a scope left without Commit (an
+// exception on the way) writes nothing.
+class IniFileBatch {
+public:
+    explicit IniFileBatch(TIniFile& ini) : m_ini(ini) { m_ini.BeginUpdate(); }
+    ~IniFileBatch()
+    {
+        if (m_open)
+            m_ini.CancelUpdate();
+    }
+    IniFileBatch(const IniFileBatch&) = delete;
+    IniFileBatch& operator=(const IniFileBatch&) = delete;
+
+    void Commit()
+    {
+        m_open = false;
+        m_ini.EndUpdate();
+    }
+
+private:
+    TIniFile& m_ini;
+    bool m_open = true;
 };
 
 } // namespace platform

@@ -1,11 +1,25 @@
 #include "client/settings_file.h"
 
+#include "client/main_window.h"
+#include "common/file_size_limit.h"
 #include "common/read_only_folder.h"
 #include "platform/exception.h"
+#include "platform/message_box.h"
+#include "station/station_data.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -445,6 +459,235 @@ TEST_F(SettingsFileTest, SaveIntoReadOnlyFolderThrowsAndKeepsTheOldFile)
         EXPECT_EQ(e.Message(), QStringLiteral("In %1 kann nicht geschrieben werden").arg(Path()));
     }
     EXPECT_EQ(ReadBytes(Path()), fixture);
+}
+
+} // namespace
+
+namespace {
+
+// A folder in memory where there is a tmpfs: the key by key saves sync the file per key.
+QString FastTempBase()
+{
+    return QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/settings_file_test-XXXXXX")
+                                                     : QDir::tempPath() + QStringLiteral("/settings_file_test-XXXXXX");
+}
+
+// A file grown over years: 100 profiles and one deleted, the profile sections edited by hand
+// (names and keys in other case, comments, foreign keys, blanks around "=", LF line ends,
+// missing keys and sections), after the other sections of the hand-made fixture.
+QByteArray HundredProfiles()
+{
+    QByteArray f = Fixture();
+    f.truncate(f.indexOf("[Profile]\r\n"));
+    f += "[Profile]\r\nMaxProfil=100\r\n";
+    for (int k = 1; k <= 100; ++k)
+        f += "Profil" + QByteArray::number(k) + "=Bake " + QByteArray::number(k) + (k % 4 == 0 ? " \xfc" : "") + "\r\n";
+    f += "Profil101=Gel\xf6scht\r\n";
+    for (int k = 1; k <= 100; ++k) {
+        if (k % 11 == 0)
+            continue; // no section of its own
+        const QByteArray n = QByteArray::number(k);
+        const QByteArray eol = k % 17 == 0 ? "\n" : "\r\n";
+        f += (k % 7 == 0 ? "[BAKE " : "[Bake ") + n + (k % 4 == 0 ? (k % 7 == 0 ? " \xdc" : " \xfc") : "") + "]" + eol;
+        f += (k % 5 == 0 ? "empf\xe4nger" : "Empf\xe4nger") + QByteArray("=WX@DB0") + n + eol;
+        f += "Absender = DL" + n + "ABC " + eol;
+        if (k % 9 == 0)
+            f += "; von Hand" + eol + "Notiz=bleibt" + eol;
+        f += (k % 5 == 0 ? "betreff" : "Betreff") + QByteArray("=Wetter ") + n + eol;
+        f += "VOR=\"Zeile 1 vor " + n + "\",\"Zeile, 2\"" + eol;
+        f += "NACH=73" + eol;
+        f += "WieWinGT=" + QByteArray(k % 2 ? "1" : "0") + eol;
+        if (k % 13 != 0)
+            f += "Uhrzeit=" + QByteArray(k % 3 ? "16:57" : "06:05") + eol;
+        if (k % 10 == 0)
+            f += eol;
+    }
+    f += "[Gel\xf6scht]\r\nBetreff=alt\r\n";
+    return f;
+}
+
+// Every kind of change a run may bring: values changed and kept, a long text, a profile
+// removed, one renamed onto another section, one added.
+void ChangeEverything(ProgramSettings& s, ProfileTable& profiles, WindowSettings& w)
+{
+    s.MyLocator = QStringLiteral("JN58TD");
+    s.ASYNOPNach = QStringLiteral("Grüße");
+    s.autoLog = !s.autoLog;
+    w.Height += 10;
+    w.GroupColor[3] = 0x00FF00;
+    for (int k = 1; k <= profiles.ProfileCount; k += 3)
+        profiles.Profile(k).Betreff = QStringLiteral("Neu %1 – jetzt").arg(k);
+    profiles.Profile(2).Vor = ToCommaText(QStringList(300, QStringLiteral("lange Zeile")));
+    profiles.Profile(2).WieWinGT = !profiles.Profile(2).WieWinGT;
+    profiles.Delete(1);
+    profiles.Profile(profiles.ProfileCount).Name = QStringLiteral("alles");
+    profiles.Add(QStringLiteral("Neu"));
+    profiles.Profile(profiles.ProfileCount).Uhrzeit = QStringLiteral("12:00");
+}
+
+struct Loaded {
+    ProgramSettings settings;
+    ProfileTable profiles;
+    WindowSettings window;
+    void ExpectSame(const Loaded& o) const
+    {
+        EXPECT_EQ(settings, o.settings);
+        EXPECT_EQ(window, o.window);
+        EXPECT_EQ(profiles.ProfileCount, o.profiles.ProfileCount);
+        for (int k = 1; k <= MaxProfiles; ++k)
+            ASSERT_EQ(profiles.Profile(k), o.profiles.Profile(k)) << "profile " << k;
+    }
+};
+
+class SettingsBatchTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SettingsBatchTest, LoadAndSaveGiveWhatKeyByKeyGives)
+{
+    const QByteArray file = std::string_view(GetParam()) == "fixture" ? Fixture() : HundredProfiles();
+    ASSERT_FALSE(file.isEmpty());
+    QTemporaryDir dir(FastTempBase());
+    ASSERT_TRUE(dir.isValid());
+    const QString oneByOne = dir.filePath(QStringLiteral("key_by_key.ini"));
+    const QString batch = dir.filePath(QStringLiteral("rorav.ini"));
+    WriteBytes(oneByOne, file);
+    WriteBytes(batch, file);
+
+    Loaded a, b;
+    TIniFile reference(oneByOne);
+    ReadSettingsFile(reference, kFolder, a.settings, a.profiles, a.window);
+    LoadSettingsFile(batch, kFolder, b.settings, b.profiles, b.window);
+    b.ExpectSame(a);
+    EXPECT_EQ(b.profiles.ProfileCount, file.contains("MaxProfil=100") ? 100 : 2);
+
+    WriteSettingsFile(reference, a.settings, a.profiles, a.window);
+    SaveSettingsFile(batch, b.settings, b.profiles, b.window);
+    EXPECT_EQ(ReadBytes(batch), ReadBytes(oneByOne)) << "saved as loaded";
+
+    ChangeEverything(a.settings, a.profiles, a.window);
+    ChangeEverything(b.settings, b.profiles, b.window);
+    WriteSettingsFile(reference, a.settings, a.profiles, a.window);
+    SaveSettingsFile(batch, b.settings, b.profiles, b.window);
+    const QByteArray saved = ReadBytes(batch);
+    EXPECT_EQ(saved, ReadBytes(oneByOne)) << "saved with changes";
+    EXPECT_TRUE(saved.contains("Notiz=bleibt") || !file.contains("Notiz=bleibt"));
+    EXPECT_TRUE(saved.contains(file.mid(file.indexOf("[Fremd]"), 120))) << "a foreign section stays as it was";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"key_by_key.ini", "rorav.ini"})) << "no temporary file left behind";
+
+    Loaded c;
+    LoadSettingsFile(batch, kFolder, c.settings, c.profiles, c.window);
+    b.profiles.Profile(1).Vor.truncate(TIniFile::MaxValueLength); // profile 2 moved to 1
+    c.ExpectSame(b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SettingsBatchTest, ::testing::Values("fixture", "hundred_profiles"),
+                         [](const auto& info) { return std::string(info.param); });
+
+} // namespace
+
+namespace {
+
+// Forty profiles with long texts: the saved file grows far past the fixture's size.
+void AddLongProfiles(ProfileTable& profiles)
+{
+    for (int i = 1; i <= 40; ++i) {
+        profiles.Add(QStringLiteral("Lang %1").arg(i));
+        profiles.Profile(profiles.ProfileCount).Vor = ToCommaText(QStringList(60, QStringLiteral("Zeile vor")));
+    }
+}
+
+bool Check(bool ok, const char* what)
+{
+    if (!ok)
+        std::fprintf(stderr, "check failed: %s\n", what);
+    return ok;
+}
+
+// Runs check in a child process on a small file system in folder: a tmpfs of 16 KB mounted in
+// a mount namespace of the child's own, or where mounting is refused, a file size limit of
+// 16 KB. The result of check; false when the child ends otherwise.
+bool OnSmallFileSystem(const QString& folder, const std::function<bool()>& check)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const QByteArray path = QFile::encodeName(folder);
+        const bool mounted = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+            && ::mount("tmpfs", path.constData(), "tmpfs", 0, "size=16k") == 0;
+        std::optional<FileSizeLimit> limit;
+        if (!mounted)
+            limit.emplace(16 * 1024);
+        std::fprintf(stderr, "small file system: %s\n", mounted ? "tmpfs of 16 KB" : "file size limit of 16 KB");
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(SettingsFileTest, SaveOntoAFullFileSystemKeepsTheOldFileWhole)
+{
+    const QByteArray fixture = Fixture();
+    const QString folder = dir.path() + u'/';
+    EXPECT_TRUE(OnSmallFileSystem(dir.path(), [&] {
+        bool ok = true;
+        const QString oneByOne = folder + QStringLiteral("key_by_key.ini");
+        const QString path = SettingsFileName(folder);
+        WriteBytes(oneByOne, fixture);
+        WriteBytes(path, fixture);
+        LoadSettingsFile(path, kFolder, settings, profiles, window);
+        settings.MyLocator = QStringLiteral("JN58TD");
+        AddLongProfiles(profiles);
+
+        // Key by key the file system fills up half-way: the first keys are new, the rest old.
+        try {
+            TIniFile ini(oneByOne);
+            WriteSettingsFile(ini, settings, profiles, window);
+            ok = Check(false, "key by key: no exception") && ok;
+        } catch (const platform::EIniFileException&) {
+        }
+        const QByteArray halfWay = ReadBytes(oneByOne);
+        ok = Check(halfWay.contains("myLOCATOR=JN58TD") && !halfWay.contains("Lang 40"), "key by key: half-way") && ok;
+        QFile::remove(oneByOne);
+
+        try {
+            SaveSettingsFile(path, settings, profiles, window);
+            ok = Check(false, "no exception") && ok;
+        } catch (const platform::EIniFileException& e) {
+            ok = Check(e.Message() == QStringLiteral("In %1 kann nicht geschrieben werden").arg(path), "message") && ok;
+        }
+        ok = Check(ReadBytes(path) == fixture, "the old file whole") && ok;
+        ok = Check(QDir(folder).entryList(QDir::Files | QDir::Hidden) == QStringList({"rorav.ini"}),
+                   "no temporary file left behind") && ok;
+        return ok;
+    }));
+}
+
+// The shut-down save onto a full disk: the application's error box, and the old file.
+TEST_F(SettingsFileTest, CloseOntoAFullDiskShowsTheErrorBoxAndKeepsTheOldFile)
+{
+    const QByteArray fixture = Fixture();
+    WriteBytes(Path(), fixture);
+    station::StationData data{};
+    ProgramSettings formSettings;
+    platform::MessageBoxRecorder boxes;
+    TForm1 form(data, formSettings);
+    form.StartFolder = dir.path() + u'/';
+    form.FormCreate();
+    ASSERT_TRUE(boxes.Empty());
+    formSettings.MyLocator = QStringLiteral("JN58TD");
+    AddLongProfiles(TheProfileTable());
+    {
+        const FileSizeLimit full(16 * 1024);
+        ASSERT_TRUE(full.Active());
+        form.close();
+    }
+    TheProfileTable().Clear();
+    ASSERT_EQ(boxes.Boxes().size(), 1);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("In %1 kann nicht geschrieben werden").arg(Path()));
+    EXPECT_EQ(boxes.Last().caption, platform::ApplicationTitle());
+    EXPECT_EQ(boxes.Last().icon, platform::Icon::Error);
+    EXPECT_EQ(ReadBytes(Path()), fixture);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"rorav.ini"}));
 }
 
 } // namespace

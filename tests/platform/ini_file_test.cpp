@@ -1,11 +1,16 @@
 #include "platform/ini_file.h"
 
+#include "common/file_size_limit.h"
 #include "common/read_only_folder.h"
 #include "platform/exception.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <optional>
+#include <stdexcept>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -394,6 +399,280 @@ TEST_F(IniFileTest, ReadOnlyFileIsNotReplaced)
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(Path()).constData(), 0444), 0);
     EXPECT_TRUE(WriteThrowsAsUser(Path()));
+    EXPECT_EQ(ReadBytes(Path()), before);
+}
+
+} // namespace
+
+namespace {
+
+// One call of a sequence, made key by key on one file and in a batch on another.
+struct IniOp {
+    enum Kind { Write, Erase, Delete } kind;
+    QString section;
+    QString key;
+    QString value;
+};
+
+IniOp W(const QString& section, const QString& key, const QString& value)
+{
+    return {IniOp::Write, section, key, value};
+}
+
+void Apply(TIniFile& ini, const IniOp& op)
+{
+    switch (op.kind) {
+    case IniOp::Write: ini.WriteString(op.section, op.key, op.value); break;
+    case IniOp::Erase: ini.EraseSection(op.section); break;
+    case IniOp::Delete: ini.DeleteKey(op.section, op.key); break;
+    }
+}
+
+// Everything the reading calls show of the file.
+QStringList Contents(const TIniFile& ini)
+{
+    QStringList out = ini.ReadSections();
+    for (const QString& section : ini.ReadSections())
+        out += ini.ReadSectionValues(section);
+    return out;
+}
+
+struct BatchCase {
+    const char* name;
+    std::optional<QByteArray> file; // none: no file yet
+    std::vector<IniOp> ops;
+};
+
+void PrintTo(const BatchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class IniBatchTest : public IniFileTest, public ::testing::WithParamInterface<BatchCase> {};
+
+TEST_P(IniBatchTest, GivesTheBytesOfKeyByKeyCalls)
+{
+    const BatchCase& c = GetParam();
+    const QString oneByOne = dir.filePath(QStringLiteral("one_by_one.ini"));
+    if (c.file) {
+        WriteBytes(oneByOne, *c.file);
+        WriteBytes(Path(), *c.file);
+    }
+    TIniFile reference(oneByOne);
+    for (const IniOp& op : c.ops)
+        Apply(reference, op);
+
+    TIniFile ini(Path());
+    ini.BeginUpdate();
+    for (const IniOp& op : c.ops)
+        Apply(ini, op);
+    EXPECT_EQ(Contents(ini), Contents(reference)) << "reads in the batch see its writes";
+    EXPECT_EQ(ReadBytes(Path()), c.file.value_or(QByteArray())) << "nothing written before EndUpdate";
+    ini.EndUpdate();
+    EXPECT_FALSE(ini.Updating());
+    EXPECT_EQ(ReadBytes(Path()), ReadBytes(oneByOne));
+    EXPECT_EQ(QFile::exists(Path()), QFile::exists(oneByOne));
+}
+
+const QString kLong(3000, u'l');
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, IniBatchTest,
+    ::testing::Values(
+        BatchCase{"new_file", std::nullopt,
+                  {W("A", "k", "1"), W("B", "j", "2"), W("a", "K", "3"), W("A", "x", "4"), W("b", "j", "2")}},
+        BatchCase{"only_unchanged_values", QByteArray("[A]\r\n  k = 1 \r\nn=0x10\r\n"),
+                  {W("a", "K", "1"), W("A", "n", "0x10")}},
+        BatchCase{"hand_made", QByteArray("; oben\r\n[A]\r\n  k = 1 \r\n; c\r\n\r\n[B]\r\nj=2"),
+                  {W("A", "k", "1"), W("A", "n", "neu"), W("B", "j2", "x"), W("C", "z", "y"), W("B", "q", "z"),
+                   W("b", "J", "3"), W("A", "k", "längerer Wert"), W("a", "K", "längerer Wert"), W("A", "n", "")}},
+        BatchCase{"mixed_line_ends", QByteArray("[A]\nk=1\r[B]\rj=2\r\n"),
+                  {W("A", "x", "1"), W("B", "y", "2"), W("C", "z", "3"), W("A", "k", "9")}},
+        BatchCase{"cr_no_final_end", QByteArray("[A]\rk=1"), {W("A", "k", "2"), W("A", "j", "3"), W("B", "m", "4")}},
+        BatchCase{"duplicate_sections_and_keys", QByteArray("[A]\r\nk=1\r\nk=2\r\n[a]\r\nk=3\r\nm=4\r\n"),
+                  {W("A", "k", "5"), W("A", "m", "6"), W("a", "K", "7"), IniOp{IniOp::Delete, "A", "k", ""},
+                   W("A", "k", "8")}},
+        BatchCase{"names_that_are_no_keys", QByteArray("[A]\r\nk=1\r\n[C]\r\nc=1\r\n"),
+                  {W("A", "[x]", "v"), W("A", "after", "1"), W("x", "y", "2"), W("A", "", "e"), W("A", "", "f"),
+                   W("A", "a=b", "c"), W("A", "a=b", "d"), W("A", ";c", "d"), W("A", "[y", "z"),
+                   W("A", " blank ", " v "), W("x]y", "k", "1"), W("", "leer", "1"), W("N", "[z]", "1"),
+                   W("N", "z2", "2"), W("z", "q", "3")}},
+        BatchCase{"values_that_need_care", QByteArray("[P]\r\nt=x\r\n"),
+                  {W("P", "t", "x "), W("P", "t", "x "), W("P", "z", "zwei\r\nZeilen"), W("P", "l", kLong),
+                   W("P", "l", kLong), W("P", "u", "Grüße € ß"), W("P", "e", ""), W("P", "e", "")}},
+        BatchCase{"erase_and_delete_between_writes", QByteArray("[A]\rk=1\n\nb=2\r\n[B]\r\nj=1\r\n[b]\r\nj=2"),
+                  {IniOp{IniOp::Delete, "A", "k", ""}, W("A", "n", "1"), IniOp{IniOp::Erase, "B", "", ""},
+                   W("B", "j", "3"), IniOp{IniOp::Delete, "b", "J", ""}, W("A", "k", "4"),
+                   IniOp{IniOp::Erase, "A", "", ""}, IniOp{IniOp::Erase, "nirgends", "", ""}, W("A", "k", "5")}},
+        BatchCase{"lines_before_any_section", QByteArray("oben\r\nk=v"), {W("A", "k", "1"), W("A", "j", "2")}},
+        BatchCase{"erase_everything", QByteArray("[A]\r\nk=1\r\n"),
+                  {IniOp{IniOp::Erase, "a", "", ""}, W("B", "j", "1"), IniOp{IniOp::Erase, "B", "", ""}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IniFileTest, BatchHoldsTheFileFromBeginToEndUpdate)
+{
+    WriteBytes(Path(), "[A]\r\nk=1\r\n");
+    TIniFile ini(Path());
+    ini.BeginUpdate();
+    EXPECT_TRUE(ini.Updating());
+    WriteBytes(Path(), "[A]\r\nk=von aussen\r\n");
+    EXPECT_EQ(ini.ReadString("A", "k", ""), "1") << "the file is read once, at BeginUpdate";
+    ini.WriteString("A", "j", "2");
+    EXPECT_EQ(ReadBytes(Path()), QByteArray("[A]\r\nk=von aussen\r\n"));
+    ini.EndUpdate();
+    EXPECT_EQ(ReadBytes(Path()), QByteArray("[A]\r\nk=1\r\nj=2\r\n")) << "the batch writes over the change";
+
+    ini.WriteString("A", "k", "3");
+    EXPECT_EQ(ReadBytes(Path()), QByteArray("[A]\r\nk=3\r\nj=2\r\n")) << "after the batch a write goes at once";
+    WriteBytes(Path(), "[A]\r\nk=4\r\n");
+    EXPECT_EQ(ini.ReadString("A", "k", ""), "4") << "and a read reads the file";
+}
+
+TEST_F(IniFileTest, BatchThatChangesNothingWritesNothing)
+{
+    {
+        TIniFile ini(Path());
+        platform::IniFileBatch batch(ini);
+        EXPECT_EQ(ini.ReadString("A", "k", "def"), "def");
+        batch.Commit();
+        EXPECT_FALSE(QFile::exists(Path())) << "reading must not create the file";
+    }
+    const QByteArray before = "[A]\r\n  k = v \r\nn=0x10\r\n";
+    WriteBytes(Path(), before);
+    ReadOnlyFolder readOnly(dir.path());
+    TIniFile ini(Path());
+    ini.BeginUpdate();
+    ini.WriteString("a", "K", "v");
+    ini.WriteString("A", "n", "0x10");
+    EXPECT_NO_THROW(ini.EndUpdate());
+    EXPECT_EQ(ReadBytes(Path()), before);
+}
+
+TEST_F(IniFileTest, BatchLeftWithoutCommitWritesNothing)
+{
+    WriteBytes(Path(), "[A]\r\nk=1\r\n");
+    TIniFile ini(Path());
+    try {
+        platform::IniFileBatch batch(ini);
+        ini.WriteString("A", "k", "2");
+        throw std::runtime_error("unterwegs");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(ini.Updating());
+    EXPECT_EQ(ReadBytes(Path()), QByteArray("[A]\r\nk=1\r\n"));
+    ini.BeginUpdate();
+    ini.WriteString("A", "k", "3");
+    ini.CancelUpdate();
+    EXPECT_EQ(ReadBytes(Path()), QByteArray("[A]\r\nk=1\r\n"));
+}
+
+TEST_F(IniFileTest, NestedBatchWritesAtTheOutermostEnd)
+{
+    TIniFile ini(Path());
+    platform::IniFileBatch outer(ini);
+    ini.WriteString("A", "k", "1");
+    {
+        platform::IniFileBatch inner(ini);
+        ini.WriteString("A", "j", "2");
+        inner.Commit();
+    }
+    EXPECT_TRUE(ini.Updating());
+    EXPECT_FALSE(QFile::exists(Path()));
+    EXPECT_EQ(ini.ReadString("A", "j", ""), "2");
+    outer.Commit();
+    EXPECT_EQ(ReadBytes(Path()), QByteArray("[A]\r\nk=1\r\nj=2\r\n"));
+}
+
+// The refused end of a batch: the message, the old file whole, no temporary file, no batch.
+void ExpectRefused(TIniFile& ini, const QString& folder, const QByteArray& before)
+{
+    try {
+        ini.EndUpdate();
+        ADD_FAILURE() << "no exception";
+    } catch (const platform::EIniFileException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("In %1 kann nicht geschrieben werden").arg(ini.FileName()));
+    }
+    EXPECT_FALSE(ini.Updating());
+    EXPECT_EQ(ReadBytes(ini.FileName()), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"test.ini"}))
+        << "no temporary file left behind";
+}
+
+TEST_F(IniFileTest, RefusedBatchKeepsTheOldFileWhole)
+{
+    const QByteArray before = "[Alles]\r\nComport=COM1\r\n[P]\r\nVOR=alt\r\n";
+    WriteBytes(Path(), before);
+    TIniFile ini(Path());
+    {
+        ReadOnlyFolder readOnly(dir.path());
+        if (!readOnly.Refuses())
+            GTEST_SKIP() << "this file system lets the folder be written";
+        ini.BeginUpdate();
+        ini.WriteString("Alles", "Comport", "COM2");
+        ini.WriteString("P", "VOR", "neu");
+        SCOPED_TRACE("read-only folder");
+        ExpectRefused(ini, dir.path(), before);
+    }
+    // A full disk: the new file, much longer than the old, breaks off while being written.
+    {
+        const FileSizeLimit full(4096);
+        ASSERT_TRUE(full.Active());
+        ini.BeginUpdate();
+        ini.WriteString("Alles", "Comport", "COM2");
+        ini.WriteString("P", "VOR", QString(8000, u'x'));
+        SCOPED_TRACE("full disk");
+        ExpectRefused(ini, dir.path(), before);
+    }
+    ini.WriteString("Alles", "Comport", "COM3");
+    EXPECT_EQ(ini.ReadString("Alles", "Comport", ""), "COM3");
+}
+
+TEST_F(IniFileTest, WriteOntoAFullDiskKeepsTheOldFile)
+{
+    const QByteArray before = "[P]\r\nVOR=alt\r\n";
+    WriteBytes(Path(), before);
+    TIniFile ini(Path());
+    {
+        const FileSizeLimit full(4096);
+        ASSERT_TRUE(full.Active());
+        EXPECT_THROW(ini.WriteString("P", "VOR", QString(8000, u'x')), platform::EIniFileException);
+    }
+    EXPECT_EQ(ReadBytes(Path()), before) << "the cut new file does not replace the old one";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"test.ini"}));
+}
+
+TEST_F(IniFileTest, BatchDoesNotReplaceAReadOnlyFile)
+{
+    const QByteArray before = "[Alles]\r\nComport=COM1\r\n";
+    WriteBytes(Path(), before);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(Path()).constData(), 0444), 0);
+    const auto attempt = [&] {
+        try {
+            TIniFile ini(Path());
+            platform::IniFileBatch batch(ini);
+            ini.WriteString("Alles", "Comport", "COM9");
+            batch.Commit();
+        } catch (const platform::EIniFileException&) {
+            return true;
+        }
+        return false;
+    };
+    bool refused = false;
+    if (::geteuid() != 0) {
+        refused = attempt();
+    } else {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(2);
+            ::_exit(attempt() ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        refused = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    EXPECT_TRUE(refused);
     EXPECT_EQ(ReadBytes(Path()), before);
 }
 
