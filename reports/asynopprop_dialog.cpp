@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -234,7 +235,9 @@ void Tasynopprop::Button3Click()
 
 void Tasynopprop::showEvent(QShowEvent* event)
 {
-    FormShow();
+    // Only a showing fills the controls, not the restore of a minimized window.
+    if (!event->spontaneous())
+        FormShow();
     QDialog::showEvent(event);
 }
 

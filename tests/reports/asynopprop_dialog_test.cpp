@@ -283,3 +283,19 @@ TEST_F(AsynopDialogTest, BrowseWithTheFolderChooserAndOkAppendsTheSeparator)
     RunAsynopDialog(*dialog);
     EXPECT_EQ(settings.ASYNOPDatei, folder + "ziel/unter/asynop.txt");
 }
+
+TEST_F(AsynopDialogTest, RestoringTheMinimizedDialogKeepsTheEditsAndTheMemo)
+{
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    const QString memo = dialog->Memo1->toPlainText();
+    dialog->Absender->setText("DL1ABC");
+    dialog->Edit6->setText("3");
+    AsynopAppendReport({}, settings, folder, platform::Now());
+    dialog->setWindowState(Qt::WindowMinimized);
+    dialog->setWindowState(Qt::WindowNoState);
+    EXPECT_EQ(dialog->Absender->text(), "DL1ABC");
+    EXPECT_EQ(dialog->Edit6->text(), "3");
+    EXPECT_EQ(dialog->Memo1->toPlainText(), memo) << "not refreshed while open";
+    dialog->hide();
+}
