@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <filesystem>
 #include <system_error>
@@ -24,9 +25,27 @@ bool CopyFile(const QString& from, const QString& to)
     if (from.isEmpty() || to.isEmpty())
         return false;
     std::error_code error;
-    return std::filesystem::copy_file(PathOf(from), PathOf(to),
-                                      std::filesystem::copy_options::overwrite_existing, error) &&
-           !error;
+    if (std::filesystem::equivalent(PathOf(from), PathOf(to), error))
+        return false;
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = source.readAll();
+    return source.error() == QFileDevice::NoError && ReplaceFile(to, bytes);
+}
+
+bool ReplaceFile(const QString& fileName, const QByteArray& bytes)
+{
+    QSaveFile file(fileName);
+    // Unbuffered: a write cut short (a full disk) shows in the count written, where the buffer
+    // would report it whole and the cut file would replace the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    if (file.write(bytes) != bytes.size() || file.size() != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 bool FileExists(const QString& fileName)

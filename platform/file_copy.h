@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace platform {
 
-// Copies a file, replacing an existing target. Returns whether the copy was made.
+// Copies a file, replacing an existing target. Returns whether the copy was made; a copy that
+// fails leaves the target as it was.
 bool CopyFile(const QString& from, const QString& to);
+
+// Replaces a file's contents in one step (a temporary file beside it, then a rename): on any
+// failure the old file stays whole. Returns whether the new contents are in place.
+bool ReplaceFile(const QString& fileName, const QByteArray& bytes);
 
 // Folder and file routines.
 bool FileExists(const QString& fileName);      // an existing file, not a folder

@@ -3,11 +3,11 @@
 #include "platform/locale.h"
 
 #include "platform/exception.h"
+#include "platform/file_copy.h"
 #include "platform/text_file.h"
 
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 
 #include <utility>
 #include <vector>
@@ -250,16 +250,7 @@ Document Load(const QString& fileName)
 
 void Store(const QString& fileName, const QByteArray& bytes)
 {
-    QSaveFile file(fileName);
-    // Unbuffered: a write cut short (a full disk) shows in the count written, where the buffer
-    // would report it whole and the cut file would replace the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        ThrowWriteError(fileName);
-    if (file.write(bytes) != bytes.size() || file.size() != bytes.size()) {
-        file.cancelWriting();
-        ThrowWriteError(fileName);
-    }
-    if (!file.commit())
+    if (!ReplaceFile(fileName, bytes))
         ThrowWriteError(fileName);
 }
 

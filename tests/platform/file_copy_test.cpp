@@ -1,5 +1,8 @@
 #include "platform/file_copy.h"
 
+#include "common/file_size_limit.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -48,6 +51,22 @@ TEST(CopyFile, FailuresReturnFalseAndThrowNothing)
     EXPECT_FALSE(CopyFile(from, ""));
     EXPECT_FALSE(CopyFile(from, from));
     EXPECT_EQ(Bytes(from), QByteArray("x"));
+}
+
+TEST(CopyFile, ACopyCutShortLeavesTheTargetAsItWas)
+{
+    QTemporaryDir dir;
+    const QString from = dir.filePath("asynoptmp.txt");
+    const QString to = dir.filePath("bulletin.txt");
+    Put(from, QByteArray(64 * 1024, 'x'));
+    Put(to, "alt\r\n");
+    {
+        FileSizeLimit full(16 * 1024);
+        ASSERT_TRUE(full.Active());
+        EXPECT_FALSE(CopyFile(from, to));
+    }
+    EXPECT_EQ(Bytes(to), QByteArray("alt\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file is left";
 }
 
 TEST(Folders, ForceDirectoriesCreatesEveryMissingParent)
