@@ -1,0 +1,492 @@
+#include "relay/relay_server.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "platform/clock.h"
+#include "platform/exception.h"
+
+namespace portello {
+
+namespace {
+
+constexpr int kListenBacklog = 4096;
+// One read takes at most this much; what is left is the next message.
+constexpr qsizetype kMaxMessage = 64 * 1024;
+constexpr int kAcceptRetryMs = 100;
+constexpr int kDeliveryIntervalMs = 250;
+constexpr int kEventsPerRound = 1024;
+
+qint64 SteadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+qint64 SteadyMs()
+{
+    return SteadyNs() / 1'000'000;
+}
+
+// The socket layer's own texts (and translations) for the errors of listen.
+QString ListenErrorText(int error)
+{
+    const char* text = "Unknown error";
+    switch (error) {
+    case EADDRINUSE:
+        text = "The bound address is already in use";
+        break;
+    case EACCES:
+    case EPERM:
+        text = "The address is protected";
+        break;
+    case EADDRNOTAVAIL:
+        text = "The address is not available";
+        break;
+    case EMFILE:
+    case ENFILE:
+    case ENOBUFS:
+    case ENOMEM:
+        text = "Out of resources";
+        break;
+    default:
+        break;
+    }
+    return QCoreApplication::translate("QNativeSocketEngine", text);
+}
+
+// A non-blocking socket listening on every local address (IPv6 and IPv4), or -1 and the error.
+int Listen(int port, QString* error)
+{
+    int fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const bool v6 = fd >= 0;
+    if (!v6)
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        *error = ListenErrorText(errno);
+        return -1;
+    }
+    int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    int bound;
+    if (v6) {
+        int off = 0;
+        ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off);
+        sockaddr_in6 address{};
+        address.sin6_family = AF_INET6;
+        address.sin6_port = htons(quint16(port));
+        address.sin6_addr = in6addr_any;
+        bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    } else {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(quint16(port));
+        address.sin_addr.s_addr = htonl(INADDR_ANY);
+        bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    if (bound != 0 || ::listen(fd, kListenBacklog) != 0) {
+        *error = ListenErrorText(errno);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void Watch(int epoll, int fd, quint32 events, int op = EPOLL_CTL_ADD)
+{
+    epoll_event event{};
+    event.events = events;
+    event.data.fd = fd;
+    ::epoll_ctl(epoll, op, fd, &event);
+}
+
+} // namespace
+
+RelayServer::RelayServer(QObject* parent) : QObject(parent)
+{
+    for (std::atomic<qint64>& at : lastAnswered_)
+        at.store(kNeverAnswered);
+    deliveredStamps_.fill(kNeverAnswered);
+    deliveredTimes_.fill(kNeverAnswered);
+    deliveryTimer_ = new QTimer(this);
+    deliveryTimer_->setSingleShot(true);
+    deliveryTimer_->setInterval(kDeliveryIntervalMs);
+    connect(deliveryTimer_, &QTimer::timeout, this, [this] {
+        if (notifyPending_.load())
+            DeliverRequestTimes();
+    });
+}
+
+RelayServer::~RelayServer()
+{
+    Close();
+}
+
+// ---- GUI thread ---------------------------------------------------------------------------
+
+void RelayServer::Open(int port)
+{
+    if (listening_.load())
+        return;
+    Join();
+    QString error;
+    const int listener = Listen(port, &error);
+    if (listener < 0)
+        throw platform::Exception(error);
+    port_ = port;
+    listener_ = listener;
+    epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
+    wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    Watch(epoll_, listener_, EPOLLIN);
+    Watch(epoll_, wake_, EPOLLIN);
+    buffer_.resize(size_t(kMaxMessage));
+    acceptPausedUntil_ = 0;
+    stop_ = false;
+    listening_ = true;
+    {
+        std::lock_guard lock(queryMutex_);
+        loopRunning_ = true;
+    }
+    thread_ = std::thread([this] { Loop(); });
+}
+
+void RelayServer::Close()
+{
+    Join();
+}
+
+void RelayServer::Join()
+{
+    if (!thread_.joinable())
+        return;
+    stop_ = true;
+    const quint64 one = 1;
+    (void)!::write(wake_, &one, sizeof one);
+    thread_.join();
+    ::close(epoll_);
+    ::close(wake_);
+    epoll_ = -1;
+    wake_ = -1;
+    listening_ = false;
+}
+
+void RelayServer::Publish(const GroupStores& stores)
+{
+    std::lock_guard lock(storesMutex_);
+    // Copies of their own: no byte array is shared with the loop thread.
+    for (size_t i = 0; i < stores.size(); ++i)
+        stores_[i] = QByteArray(stores[i].constData(), stores[i].size());
+    storesVersion_.fetch_add(1);
+}
+
+qint64 RelayServer::UnreadBytes()
+{
+    qint64 total = 0;
+    RunOnLoop([this, &total] {
+        for (size_t fd = 0; fd < connections_.size(); ++fd) {
+            int waiting = 0;
+            if (connections_[fd].open && ::ioctl(int(fd), FIONREAD, &waiting) == 0)
+                total += waiting;
+        }
+    });
+    return total;
+}
+
+void RelayServer::RunOnLoop(const std::function<void()>& work)
+{
+    std::unique_lock lock(queryMutex_);
+    if (!loopRunning_) {
+        lock.unlock();
+        work();
+        return;
+    }
+    query_ = work;
+    const quint64 one = 1;
+    (void)!::write(wake_, &one, sizeof one);
+    queryDone_.wait(lock, [this] { return !query_; });
+}
+
+void RelayServer::DeliverRequestTimes()
+{
+    // Cleared before the times are read: an answer noted after this posts a delivery again.
+    notifyPending_.store(false);
+    // The program's clock at the answer: its time now less the answer's age; a fixed clock
+    // stands still.
+    const qint64 now = platform::Now().toMSecsSinceEpoch();
+    const bool fixed = platform::ClockIsFixed();
+    const qint64 steadyNow = SteadyNs();
+    for (size_t i = 0; i < lastAnswered_.size(); ++i) {
+        const qint64 stamp = lastAnswered_[i].load();
+        if (stamp == kNeverAnswered || stamp == deliveredStamps_[i])
+            continue;
+        deliveredStamps_[i] = stamp;
+        deliveredTimes_[i] = fixed ? now : now - (steadyNow - stamp) / 1'000'000;
+    }
+    deliveryTimer_->start();
+    emit RequestsAnswered(deliveredTimes_);
+}
+
+// ---- loop thread --------------------------------------------------------------------------
+
+void RelayServer::Loop()
+{
+    std::vector<epoll_event> events(kEventsPerRound);
+    while (!stop_.load() && listening_.load()) {
+        int timeout = -1;
+        if (acceptPausedUntil_ != 0) {
+            const qint64 left = acceptPausedUntil_ - SteadyMs();
+            if (left <= 0) {
+                acceptPausedUntil_ = 0;
+                Watch(epoll_, listener_, EPOLLIN);
+            } else {
+                timeout = int(left);
+            }
+        }
+        const int n = ::epoll_wait(epoll_, events.data(), kEventsPerRound, timeout);
+        roundStamp_ = kNeverAnswered;
+        for (int i = 0; i < n; ++i) {
+            const int fd = events[size_t(i)].data.fd;
+            const quint32 what = events[size_t(i)].events;
+            bool goOn = true;
+            if (fd == wake_) {
+                quint64 count = 0;
+                (void)!::read(wake_, &count, sizeof count);
+                RunQueries();
+                if (stop_.load())
+                    break;
+            } else if (fd == listener_) {
+                goOn = AcceptClients();
+            } else if (size_t(fd) < connections_.size() && connections_[size_t(fd)].open) {
+                if (what & EPOLLOUT)
+                    goOn = ServerSocket1ClientWrite(fd);
+                if (goOn && (what & (EPOLLIN | EPOLLHUP | EPOLLERR)))
+                    goOn = ServerSocket1ClientRead(fd);
+            }
+            // A restart released every connection: the rest of this round is about them.
+            if (!goOn)
+                break;
+        }
+    }
+    CloseConnections();
+    CloseListener();
+    listening_ = false;
+    std::lock_guard lock(queryMutex_);
+    loopRunning_ = false;
+    if (query_) {
+        query_();
+        query_ = nullptr;
+    }
+    queryDone_.notify_all();
+}
+
+bool RelayServer::AcceptClients()
+{
+    for (;;) {
+        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd >= 0) {
+            if (size_t(fd) >= connections_.size())
+                connections_.resize(std::max(size_t(fd) + 1, connections_.size() * 2));
+            connections_[size_t(fd)].open = true;
+            Watch(epoll_, fd, EPOLLIN);
+            clientCount_.fetch_add(1);
+            continue;
+        }
+        switch (errno) {
+        case EINTR:
+        case ECONNABORTED:
+        case EPROTO:
+            continue;
+        case EMFILE:
+        case ENFILE:
+        case ENOBUFS:
+        case ENOMEM:
+            // No descriptor for the waiting clients now: try again shortly.
+            ::epoll_ctl(epoll_, EPOLL_CTL_DEL, listener_, nullptr);
+            acceptPausedUntil_ = SteadyMs() + kAcceptRetryMs;
+            QMetaObject::invokeMethod(this, [this] { emit acceptError(); }, Qt::QueuedConnection);
+            return true;
+        default:
+            return true;
+        }
+    }
+}
+
+bool RelayServer::ServerSocket1ClientRead(int fd)
+{
+    // All bytes available, up to kMaxMessage, are one message.
+    qsizetype size = 0;
+    while (size < kMaxMessage) {
+        const ssize_t got = ::recv(fd, buffer_.data() + size, size_t(kMaxMessage - size), 0);
+        if (got > 0) {
+            size += got;
+            if (size < kMaxMessage)
+                break;
+            continue;
+        }
+        if (got == 0) {
+            if (size > 0)
+                break; // the end comes with the next round
+            return ServerSocket1ClientDisconnect(fd);
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            break;
+        return ServerSocket1ClientError(fd);
+    }
+    const RelayAnswer answer = AnswerClientMessage(CurrentStores(), QByteArray::fromRawData(buffer_.data(), size));
+    if (answer.Bytes.isEmpty())
+        return true;
+    // Noted before the send, so that the line is due by the time the client has the answer.
+    if (answer.Group)
+        NoteAnswered(*answer.Group);
+    if (!Send(fd, answer.Bytes))
+        return false;
+    if (answer.CloseConnection)
+        return ServerSocket1ClientDisconnect(fd);
+    return true;
+}
+
+bool RelayServer::Send(int fd, const QByteArray& bytes)
+{
+    Connection& connection = connections_[size_t(fd)];
+    // Still sending the rest of an earlier answer: this one is lost, like a send the
+    // connection cannot take.
+    if (connection.unsent)
+        return true;
+    const ssize_t sent = ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent == bytes.size())
+        return true;
+    if (sent >= 0) {
+        // Taken in part: the rest follows when the socket has room, so that the client never
+        // gets a cut answer.
+        connection.unsent = std::make_unique<QByteArray>(bytes.mid(sent));
+        Watch(epoll_, fd, EPOLLIN | EPOLLOUT, EPOLL_CTL_MOD);
+        return true;
+    }
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+        return true;
+    return ServerSocket1ClientError(fd);
+}
+
+bool RelayServer::ServerSocket1ClientWrite(int fd)
+{
+    Connection& connection = connections_[size_t(fd)];
+    if (!connection.unsent)
+        return true;
+    QByteArray& rest = *connection.unsent;
+    const ssize_t sent = ::send(fd, rest.constData(), size_t(rest.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent < 0) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+            return true;
+        return ServerSocket1ClientError(fd);
+    }
+    rest.remove(0, sent);
+    if (rest.isEmpty()) {
+        connection.unsent.reset();
+        Watch(epoll_, fd, EPOLLIN, EPOLL_CTL_MOD);
+    }
+    return true;
+}
+
+bool RelayServer::ServerSocket1ClientDisconnect(int)
+{
+    return Restart();
+}
+
+bool RelayServer::ServerSocket1ClientError(int)
+{
+    // Handled by the restart; no box.
+    return Restart();
+}
+
+bool RelayServer::Restart()
+{
+    restarting_ = true;
+    CloseConnections();
+    CloseListener();
+    QString error;
+    listener_ = Listen(port_, &error);
+    if (listener_ < 0) {
+        listening_ = false;
+        QMetaObject::invokeMethod(this, [this, error] { emit ListenFailed(error); }, Qt::QueuedConnection);
+    } else {
+        acceptPausedUntil_ = 0;
+        Watch(epoll_, listener_, EPOLLIN);
+    }
+    restarting_ = false;
+    return false;
+}
+
+void RelayServer::CloseConnections()
+{
+    for (size_t fd = 0; fd < connections_.size(); ++fd) {
+        Connection& connection = connections_[fd];
+        if (!connection.open)
+            continue;
+        ::close(int(fd));
+        connection.open = false;
+        connection.unsent.reset();
+    }
+    clientCount_ = 0;
+}
+
+void RelayServer::CloseListener()
+{
+    if (listener_ >= 0)
+        ::close(listener_);
+    listener_ = -1;
+}
+
+void RelayServer::RunQueries()
+{
+    std::lock_guard lock(queryMutex_);
+    if (!query_)
+        return;
+    query_();
+    query_ = nullptr;
+    queryDone_.notify_all();
+}
+
+void RelayServer::NoteAnswered(station::StationGroup kind)
+{
+    if (roundStamp_ == kNeverAnswered)
+        roundStamp_ = SteadyNs();
+    std::atomic<qint64>& last = lastAnswered_[size_t(GroupIndex(kind))];
+    if (last.load(std::memory_order_relaxed) == roundStamp_)
+        return;
+    last.store(roundStamp_);
+    if (!notifyPending_.load() && !notifyPending_.exchange(true)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!deliveryTimer_->isActive())
+                    DeliverRequestTimes();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+const GroupStores& RelayServer::CurrentStores()
+{
+    if (storesVersion_.load() != currentVersion_) {
+        std::lock_guard lock(storesMutex_);
+        for (size_t i = 0; i < current_.size(); ++i)
+            current_[i] = QByteArray(stores_[i].constData(), stores_[i].size());
+        currentVersion_ = storesVersion_.load();
+    }
+    return current_;
+}
+
+} // namespace portello

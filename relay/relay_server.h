@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "relay/relay_protocol.h"
+
+class QTimer;
+
+namespace portello {
+
+// Time of the last answered request of each kind (8F ... CF), milliseconds since the epoch of
+// the program's clock; kNeverAnswered while none was answered.
+using RequestTimes = std::array<qint64, 5>;
+inline constexpr qint64 kNeverAnswered = std::numeric_limits<qint64>::min();
+
+// The relay's TCP side: one listening socket and every client connection, served by one epoll
+// loop on a thread of its own. The GUI thread opens and closes it, hands over the stored groups
+// and is told, at most a few times a second, when requests were answered.
+//
+// The end or the error of any connection (and a message beginning with "-") closes every
+// connection and the listening socket and listens again on the same port, inside the loop.
+class RelayServer : public QObject {
+    Q_OBJECT
+public:
+    explicit RelayServer(QObject* parent = nullptr);
+    ~RelayServer() override;
+
+    // Listens on every local address; throws platform::Exception with the socket's error text.
+    // Does nothing while listening.
+    void Open(int port);
+    // Ends every connection and stops listening; returns when the loop thread has ended.
+    void Close();
+    bool IsListening() const { return listening_.load(); }
+
+    // The groups that answers are built from from now on.
+    void Publish(const GroupStores& stores);
+
+    // Open client connections, and whether a restart is under way.
+    int ClientCount() const { return clientCount_.load(); }
+    bool RestartPending() const { return restarting_.load(); }
+    // Bytes that arrived on the client connections and are not read yet.
+    qint64 UnreadBytes();
+    // Runs work on the loop thread between two rounds and returns when it is done; runs it here
+    // when no loop runs.
+    void RunOnLoop(const std::function<void()>& work);
+
+signals:
+    // On the GUI thread: requests were answered since the last signal.
+    void RequestsAnswered(const portello::RequestTimes& times);
+    // On the GUI thread: a waiting client could not be taken (no descriptor left); accepting
+    // goes on shortly.
+    void acceptError();
+    // On the GUI thread: listening again after a restart failed; the server is closed.
+    void ListenFailed(const QString& text);
+
+private:
+    struct Connection {
+        bool open = false;
+        std::unique_ptr<QByteArray> unsent; // rest of an answer the socket took only in part
+    };
+
+    // Loop thread.
+    void Loop();
+    bool AcceptClients();
+    bool ServerSocket1ClientRead(int fd);
+    bool ServerSocket1ClientWrite(int fd);
+    bool ServerSocket1ClientDisconnect(int fd);
+    bool ServerSocket1ClientError(int fd);
+    bool Send(int fd, const QByteArray& bytes);
+    bool Restart();
+    void CloseConnections();
+    void CloseListener();
+    void RunQueries();
+    void NoteAnswered(station::StationGroup kind);
+    const GroupStores& CurrentStores();
+
+    // GUI thread.
+    void DeliverRequestTimes();
+    void Join();
+
+    // Set on the GUI thread while the loop does not run.
+    int port_ = 0;
+    int listener_ = -1;
+    int epoll_ = -1;
+    int wake_ = -1;
+    std::thread thread_;
+
+    std::atomic<bool> listening_{false};
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> restarting_{false};
+    std::atomic<int> clientCount_{0};
+
+    // Stored groups, replaced by the GUI thread, copied by the loop when their version moved.
+    std::mutex storesMutex_;
+    GroupStores stores_;
+    std::atomic<quint64> storesVersion_{0};
+
+    // Steady-clock time (ns) of the last answered request of each kind, written by the loop;
+    // notifyPending_ is set while a delivery is due.
+    std::array<std::atomic<qint64>, 5> lastAnswered_;
+    std::atomic<bool> notifyPending_{false};
+    // GUI thread: the stamps delivered last and their times.
+    std::array<qint64, 5> deliveredStamps_;
+    RequestTimes deliveredTimes_;
+    QTimer* deliveryTimer_;
+
+    // Work the GUI thread asks the loop to do between two rounds.
+    std::mutex queryMutex_;
+    std::condition_variable queryDone_;
+    std::function<void()> query_;
+    bool loopRunning_ = false;
+
+    // Loop thread only.
+    std::vector<Connection> connections_; // by descriptor
+    std::vector<char> buffer_;
+    GroupStores current_;
+    quint64 currentVersion_ = 0;
+    qint64 roundStamp_ = kNeverAnswered;
+    qint64 acceptPausedUntil_ = 0;
+};
+
+} // namespace portello
