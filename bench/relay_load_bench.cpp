@@ -392,7 +392,10 @@ int RunGenerator(quint16 relayPort, quint16 referencePort, double seconds, int m
     const pid_t serverProcess = ::getppid();
     for (int server = 0; server < 2; ++server) {
         LoadGenerator generator(ports[server]);
-        const long baseKb = ResidentKb(serverProcess);
+        // Per connected client: the growth from the first row on, so that the loop's fixed
+        // costs (thread stack, buffers) do not count.
+        long firstKb = 0;
+        int firstClients = 0;
         for (Row& row : rows) {
             row.ok[server] = generator.GrowTo(row.clients);
             if (!row.ok[server]) {
@@ -413,9 +416,16 @@ int RunGenerator(quint16 relayPort, quint16 referencePort, double seconds, int m
             }
             // With every client still connected, after both runs.
             const long kb = ResidentKb(serverProcess);
-            row.kbPerClient[server] = double(kb - baseKb) / double(row.clients);
-            std::printf("%-16s %6d clients resident %8ld KB, %+8ld KB since no client: %8.2f KB per connected client\n",
-                        names[server], row.clients, kb, kb - baseKb, row.kbPerClient[server]);
+            if (firstClients == 0) {
+                firstKb = kb;
+                firstClients = row.clients;
+                std::printf("%-16s %6d clients resident %8ld KB\n", names[server], row.clients, kb);
+            } else {
+                row.kbPerClient[server] = double(kb - firstKb) / double(row.clients - firstClients);
+                std::printf("%-16s %6d clients resident %8ld KB, %+8ld KB for %d more clients: %6.2f KB per connected client\n",
+                            names[server], row.clients, kb, kb - firstKb, row.clients - firstClients,
+                            row.kbPerClient[server]);
+            }
             std::fflush(stdout);
         }
     }
@@ -433,7 +443,7 @@ int RunGenerator(quint16 relayPort, quint16 referencePort, double seconds, int m
     }
     std::printf("\nresident memory per connected client (KB), portello / reference\n");
     for (const Row& row : rows)
-        if (row.ok[0] && row.ok[1])
+        if (row.ok[0] && row.ok[1] && &row != &rows.front())
             std::printf("%6d clients %10.2f %10.2f\n", row.clients, row.kbPerClient[0], row.kbPerClient[1]);
     std::fflush(stdout);
     return 0;

@@ -1,6 +1,7 @@
 #include "relay/relay_server.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QTimer>
 
 #include <arpa/inet.h>
@@ -28,15 +29,17 @@ constexpr int kAcceptRetryMs = 100;
 constexpr int kDeliveryIntervalMs = 250;
 constexpr int kEventsPerRound = 1024;
 
-qint64 SteadyNs()
+qint64 SteadyMs()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-qint64 SteadyMs()
+// The program's clock in milliseconds since the epoch; the PC's clock without the local-time
+// conversion of Now().
+qint64 ClockMSecs()
 {
-    return SteadyNs() / 1'000'000;
+    return platform::ClockIsFixed() ? platform::Now().toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
 }
 
 // The socket layer's own texts (and translations) for the errors of listen.
@@ -117,8 +120,6 @@ RelayServer::RelayServer(QObject* parent) : QObject(parent)
 {
     for (std::atomic<qint64>& at : lastAnswered_)
         at.store(kNeverAnswered);
-    deliveredStamps_.fill(kNeverAnswered);
-    deliveredTimes_.fill(kNeverAnswered);
     deliveryTimer_ = new QTimer(this);
     deliveryTimer_->setSingleShot(true);
     deliveryTimer_->setInterval(kDeliveryIntervalMs);
@@ -221,20 +222,11 @@ void RelayServer::DeliverRequestTimes()
 {
     // Cleared before the times are read: an answer noted after this posts a delivery again.
     notifyPending_.store(false);
-    // The program's clock at the answer: its time now less the answer's age; a fixed clock
-    // stands still.
-    const qint64 now = platform::Now().toMSecsSinceEpoch();
-    const bool fixed = platform::ClockIsFixed();
-    const qint64 steadyNow = SteadyNs();
-    for (size_t i = 0; i < lastAnswered_.size(); ++i) {
-        const qint64 stamp = lastAnswered_[i].load();
-        if (stamp == kNeverAnswered || stamp == deliveredStamps_[i])
-            continue;
-        deliveredStamps_[i] = stamp;
-        deliveredTimes_[i] = fixed ? now : now - (steadyNow - stamp) / 1'000'000;
-    }
+    RequestTimes times;
+    for (size_t i = 0; i < times.size(); ++i)
+        times[i] = lastAnswered_[i].load();
     deliveryTimer_->start();
-    emit RequestsAnswered(deliveredTimes_);
+    emit RequestsAnswered(times);
 }
 
 // ---- loop thread --------------------------------------------------------------------------
@@ -254,7 +246,7 @@ void RelayServer::Loop()
             }
         }
         const int n = ::epoll_wait(epoll_, events.data(), kEventsPerRound, timeout);
-        roundStamp_ = kNeverAnswered;
+        roundTime_ = kNeverAnswered;
         for (int i = 0; i < n; ++i) {
             const int fd = events[size_t(i)].data.fd;
             const quint32 what = events[size_t(i)].events;
@@ -461,12 +453,13 @@ void RelayServer::RunQueries()
 
 void RelayServer::NoteAnswered(station::StationGroup kind)
 {
-    if (roundStamp_ == kNeverAnswered)
-        roundStamp_ = SteadyNs();
+    // One reading of the clock per round.
+    if (roundTime_ == kNeverAnswered)
+        roundTime_ = ClockMSecs();
     std::atomic<qint64>& last = lastAnswered_[size_t(GroupIndex(kind))];
-    if (last.load(std::memory_order_relaxed) == roundStamp_)
+    if (last.load(std::memory_order_relaxed) == roundTime_)
         return;
-    last.store(roundStamp_);
+    last.store(roundTime_);
     if (!notifyPending_.load() && !notifyPending_.exchange(true)) {
         QMetaObject::invokeMethod(
             this,

@@ -107,13 +107,9 @@ private:
     GroupStores stores_;
     std::atomic<quint64> storesVersion_{0};
 
-    // Steady-clock time (ns) of the last answered request of each kind, written by the loop;
-    // notifyPending_ is set while a delivery is due.
+    // Answered requests, written by the loop; notifyPending_ is set while a delivery is due.
     std::array<std::atomic<qint64>, 5> lastAnswered_;
     std::atomic<bool> notifyPending_{false};
-    // GUI thread: the stamps delivered last and their times.
-    std::array<qint64, 5> deliveredStamps_;
-    RequestTimes deliveredTimes_;
     QTimer* deliveryTimer_;
 
     // Work the GUI thread asks the loop to do between two rounds.
@@ -127,7 +123,7 @@ private:
     std::vector<char> buffer_;
     GroupStores current_;
     quint64 currentVersion_ = 0;
-    qint64 roundStamp_ = kNeverAnswered;
+    qint64 roundTime_ = kNeverAnswered;
     qint64 acceptPausedUntil_ = 0;
 };
 
