@@ -112,7 +112,6 @@ TForm1::TForm1(const QString& iniFileName, QWidget* parent)
         ComDataPackets[i] = packet;
     }
 
-    shownRequests_.fill(kNeverAnswered);
     ServerSocket1 = new RelayServer(this);
     ServerSocket1->setObjectName(QStringLiteral("ServerSocket1"));
     connect(ServerSocket1, &RelayServer::RequestsAnswered, this,
@@ -278,11 +277,11 @@ void TForm1::CloseServer()
 void TForm1::ShowRequestTimes(const RequestTimes& times)
 {
     for (size_t i = 0; i < times.size(); ++i) {
-        if (times[i] == kNeverAnswered || times[i] == shownRequests_[i])
+        if (!times[i].isValid() || times[i] == shownRequests_[i])
             continue;
         shownRequests_[i] = times[i];
         const StationGroup kind = station::AllStationGroups[i];
-        SetLine(RequestLine(kind), RequestStatusText(kind, QDateTime::fromMSecsSinceEpoch(times[i])));
+        SetLine(RequestLine(kind), RequestStatusText(kind, times[i].toLocalTime()));
     }
 }
 

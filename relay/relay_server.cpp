@@ -1,7 +1,7 @@
 #include "relay/relay_server.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <arpa/inet.h>
@@ -35,11 +35,11 @@ qint64 SteadyMs()
         .count();
 }
 
-// The program's clock in milliseconds since the epoch; the PC's clock without the local-time
-// conversion of Now().
-qint64 ClockMSecs()
+// The program's clock; the PC's clock is taken in UTC, which needs no time-zone look-up on the
+// loop thread.
+QDateTime ClockNow()
 {
-    return platform::ClockIsFixed() ? platform::Now().toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
+    return platform::ClockIsFixed() ? platform::Now() : QDateTime::currentDateTimeUtc();
 }
 
 // The socket layer's own texts (and translations) for the errors of listen.
@@ -118,13 +118,14 @@ void Watch(int epoll, int fd, quint32 events, int op = EPOLL_CTL_ADD)
 
 RelayServer::RelayServer(QObject* parent) : QObject(parent)
 {
-    for (std::atomic<qint64>& at : lastAnswered_)
-        at.store(kNeverAnswered);
+    newsFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    newsNotifier_ = new QSocketNotifier(qintptr(newsFd_), QSocketNotifier::Read, this);
+    connect(newsNotifier_, &QSocketNotifier::activated, this, [this] { OnNews(); });
     deliveryTimer_ = new QTimer(this);
     deliveryTimer_->setSingleShot(true);
     deliveryTimer_->setInterval(kDeliveryIntervalMs);
     connect(deliveryTimer_, &QTimer::timeout, this, [this] {
-        if (notifyPending_.load())
+        if (news_.load() & kAnswered)
             DeliverRequestTimes();
     });
 }
@@ -132,6 +133,8 @@ RelayServer::RelayServer(QObject* parent) : QObject(parent)
 RelayServer::~RelayServer()
 {
     Close();
+    delete newsNotifier_;
+    ::close(newsFd_);
 }
 
 // ---- GUI thread ---------------------------------------------------------------------------
@@ -218,13 +221,34 @@ void RelayServer::RunOnLoop(const std::function<void()>& work)
     queryDone_.wait(lock, [this] { return !query_; });
 }
 
+void RelayServer::OnNews()
+{
+    quint64 count = 0;
+    (void)!::read(newsFd_, &count, sizeof count);
+    if (news_.fetch_and(~unsigned(kAcceptFailed)) & kAcceptFailed)
+        emit acceptError();
+    if (news_.fetch_and(~unsigned(kListenFailed)) & kListenFailed) {
+        QString error;
+        {
+            std::lock_guard lock(answeredMutex_);
+            error = std::exchange(listenError_, QString());
+        }
+        emit ListenFailed(error);
+    }
+    // Answers are delivered now, or by the timer when a delivery was made a moment ago.
+    if ((news_.load() & kAnswered) && !deliveryTimer_->isActive())
+        DeliverRequestTimes();
+}
+
 void RelayServer::DeliverRequestTimes()
 {
     // Cleared before the times are read: an answer noted after this posts a delivery again.
-    notifyPending_.store(false);
+    news_.fetch_and(~unsigned(kAnswered));
     RequestTimes times;
-    for (size_t i = 0; i < times.size(); ++i)
-        times[i] = lastAnswered_[i].load();
+    {
+        std::lock_guard lock(answeredMutex_);
+        times = answeredAt_;
+    }
     deliveryTimer_->start();
     emit RequestsAnswered(times);
 }
@@ -246,7 +270,8 @@ void RelayServer::Loop()
             }
         }
         const int n = ::epoll_wait(epoll_, events.data(), kEventsPerRound, timeout);
-        roundTime_ = kNeverAnswered;
+        ++round_;
+        roundTime_ = QDateTime();
         for (int i = 0; i < n; ++i) {
             const int fd = events[size_t(i)].data.fd;
             const quint32 what = events[size_t(i)].events;
@@ -306,7 +331,7 @@ bool RelayServer::AcceptClients()
             // No descriptor for the waiting clients now: try again shortly.
             ::epoll_ctl(epoll_, EPOLL_CTL_DEL, listener_, nullptr);
             acceptPausedUntil_ = SteadyMs() + kAcceptRetryMs;
-            QMetaObject::invokeMethod(this, [this] { emit acceptError(); }, Qt::QueuedConnection);
+            Tell(kAcceptFailed);
             return true;
         default:
             return true;
@@ -412,7 +437,11 @@ bool RelayServer::Restart()
     listener_ = Listen(port_, &error);
     if (listener_ < 0) {
         listening_ = false;
-        QMetaObject::invokeMethod(this, [this, error] { emit ListenFailed(error); }, Qt::QueuedConnection);
+        {
+            std::lock_guard lock(answeredMutex_);
+            listenError_ = QString(error.constData(), error.size());
+        }
+        Tell(kListenFailed);
     } else {
         acceptPausedUntil_ = 0;
         Watch(epoll_, listener_, EPOLLIN);
@@ -453,22 +482,27 @@ void RelayServer::RunQueries()
 
 void RelayServer::NoteAnswered(station::StationGroup kind)
 {
-    // One reading of the clock per round.
-    if (roundTime_ == kNeverAnswered)
-        roundTime_ = ClockMSecs();
-    std::atomic<qint64>& last = lastAnswered_[size_t(GroupIndex(kind))];
-    if (last.load(std::memory_order_relaxed) == roundTime_)
+    const size_t index = size_t(GroupIndex(kind));
+    if (notedRound_[index] == round_)
         return;
-    last.store(roundTime_);
-    if (!notifyPending_.load() && !notifyPending_.exchange(true)) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (!deliveryTimer_->isActive())
-                    DeliverRequestTimes();
-            },
-            Qt::QueuedConnection);
+    notedRound_[index] = round_;
+    // One reading of the clock per round.
+    if (!roundTime_.isValid())
+        roundTime_ = ClockNow();
+    {
+        std::lock_guard lock(answeredMutex_);
+        answeredAt_[index] = roundTime_;
     }
+    Tell(kAnswered);
+}
+
+void RelayServer::Tell(News news)
+{
+    // Only the first of a kind wakes the GUI thread; the rest wait for its handling.
+    if ((news_.fetch_or(news) & news) != 0)
+        return;
+    const quint64 one = 1;
+    (void)!::write(newsFd_, &one, sizeof one);
 }
 
 const GroupStores& RelayServer::CurrentStores()

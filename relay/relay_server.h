@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -8,7 +9,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -16,14 +16,14 @@
 
 #include "relay/relay_protocol.h"
 
+class QSocketNotifier;
 class QTimer;
 
 namespace portello {
 
-// Time of the last answered request of each kind (8F ... CF), milliseconds since the epoch of
-// the program's clock; kNeverAnswered while none was answered.
-using RequestTimes = std::array<qint64, 5>;
-inline constexpr qint64 kNeverAnswered = std::numeric_limits<qint64>::min();
+// Time of the last answered request of each kind (8F ... CF) by the program's clock; invalid
+// while none was answered.
+using RequestTimes = std::array<QDateTime, 5>;
 
 // The relay's TCP side: one listening socket and every client connection, served by one epoll
 // loop on a thread of its own. The GUI thread opens and closes it, hands over the stored groups
@@ -107,9 +107,19 @@ private:
     GroupStores stores_;
     std::atomic<quint64> storesVersion_{0};
 
-    // Answered requests, written by the loop; notifyPending_ is set while a delivery is due.
-    std::array<std::atomic<qint64>, 5> lastAnswered_;
-    std::atomic<bool> notifyPending_{false};
+    // What the loop tells the GUI thread: bits of kinds of news, and an eventfd that wakes the
+    // GUI thread's notifier when a bit is newly set.
+    enum News : unsigned { kAnswered = 1, kAcceptFailed = 2, kListenFailed = 4 };
+    void Tell(News news);
+    void OnNews();
+    std::atomic<unsigned> news_{0};
+    int newsFd_ = -1;
+    QSocketNotifier* newsNotifier_;
+
+    // Answered requests, written by the loop.
+    std::mutex answeredMutex_;
+    RequestTimes answeredAt_;
+    QString listenError_;
     QTimer* deliveryTimer_;
 
     // Work the GUI thread asks the loop to do between two rounds.
@@ -123,7 +133,9 @@ private:
     std::vector<char> buffer_;
     GroupStores current_;
     quint64 currentVersion_ = 0;
-    qint64 roundTime_ = kNeverAnswered;
+    quint64 round_ = 0;
+    QDateTime roundTime_;
+    std::array<quint64, 5> notedRound_{};
     qint64 acceptPausedUntil_ = 0;
 };
 
