@@ -21,7 +21,6 @@ namespace portello {
 
 class Tserversetting;
 class Taboutbox;
-class RelayServer;
 
 // The relay's main window: serial input, the five stores, the TCP server and the status list.
 class TForm1 : public QMainWindow {
@@ -50,7 +49,7 @@ public:
     bool ServerActive() const;
     const GroupStores& LastGroupPayload() const { return lastGroupPayload_; }
     QString IniFileName() const { return iniFileName_; }
-    // Open client connections, and whether a restart of the server is waiting to run.
+    // Open client connections, and whether a restart of the server is under way.
     int ClientCount() const;
     bool RestartPending() const;
 

@@ -143,15 +143,24 @@ void RelayServer::Open(int port)
 {
     if (listening_.load())
         return;
-    Join();
+    // A loop that ended after a failed restart.
+    Close();
     QString error;
     const int listener = Listen(port, &error);
     if (listener < 0)
         throw platform::Exception(error);
-    port_ = port;
-    listener_ = listener;
     epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
     wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (epoll_ < 0 || wake_ < 0) {
+        const int failure = errno;
+        for (int fd : {listener, epoll_, wake_})
+            if (fd >= 0)
+                ::close(fd);
+        epoll_ = wake_ = -1;
+        throw platform::Exception(ListenErrorText(failure));
+    }
+    port_ = port;
+    listener_ = listener;
     Watch(epoll_, listener_, EPOLLIN);
     Watch(epoll_, wake_, EPOLLIN);
     buffer_.resize(size_t(kMaxMessage));
@@ -166,11 +175,6 @@ void RelayServer::Open(int port)
 }
 
 void RelayServer::Close()
-{
-    Join();
-}
-
-void RelayServer::Join()
 {
     if (!thread_.joinable())
         return;

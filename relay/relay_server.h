@@ -86,9 +86,14 @@ private:
     void NoteAnswered(station::StationGroup kind);
     const GroupStores& CurrentStores();
 
+    // What the loop tells the GUI thread: bits of kinds of news, and an eventfd that wakes the
+    // GUI thread's notifier when a bit is newly set.
+    enum News : unsigned { kAnswered = 1, kAcceptFailed = 2, kListenFailed = 4 };
+    void Tell(News news);
+
     // GUI thread.
+    void OnNews();
     void DeliverRequestTimes();
-    void Join();
 
     // Set on the GUI thread while the loop does not run.
     int port_ = 0;
@@ -107,11 +112,6 @@ private:
     GroupStores stores_;
     std::atomic<quint64> storesVersion_{0};
 
-    // What the loop tells the GUI thread: bits of kinds of news, and an eventfd that wakes the
-    // GUI thread's notifier when a bit is newly set.
-    enum News : unsigned { kAnswered = 1, kAcceptFailed = 2, kListenFailed = 4 };
-    void Tell(News news);
-    void OnNews();
     std::atomic<unsigned> news_{0};
     int newsFd_ = -1;
     QSocketNotifier* newsNotifier_;
