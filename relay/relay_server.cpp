@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <pthread.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
@@ -261,6 +262,7 @@ void RelayServer::DeliverRequestTimes()
 
 void RelayServer::Loop()
 {
+    ::pthread_setname_np(::pthread_self(), "relay loop");
     std::vector<epoll_event> events(kEventsPerRound);
     while (!stop_.load() && listening_.load()) {
         int timeout = -1;
