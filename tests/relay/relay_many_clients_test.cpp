@@ -356,3 +356,47 @@ TEST_F(RelayManyClients, RequestLinesShowTheLastRequestOfEachKind)
     // The checksum lines are the serial side's.
     EXPECT_TRUE(Line(ChecksumLine(StationGroup::G8F)).endsWith(QStringLiteral(" OK!")));
 }
+
+// Listening again after a connection's end fails (here: no descriptor left): the error box
+// shows, the server stays closed, and "Server starten" opens it again.
+TEST_F(RelayManyClients, ARestartThatCannotListenLeavesTheServerClosed)
+{
+    Start();
+    FeedRound(0);
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ClientCount() == 1; }, 10000));
+
+    platform::MessageBoxRecorder boxes;
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit none = old;
+    none.rlim_cur = 3;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    // The client leaves; the restart finds no descriptor for the new listening socket. The
+    // restart needs no event loop here, which could not poll meanwhile.
+    ::close(fd);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (form->ServerActive() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool closed = !form->ServerActive();
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old), 0);
+    ASSERT_TRUE(closed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Empty(); }, 10000));
+    ASSERT_EQ(boxes.Boxes().size(), 1);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Out of resources"));
+    EXPECT_EQ(boxes.Last().icon, platform::Icon::Error);
+    EXPECT_FALSE(relaytest::CanConnect(port));
+    EXPECT_TRUE(form->ComPort1->Connected());
+
+    boxes.Clear();
+    form->Serverstarten1->trigger();
+    EXPECT_TRUE(boxes.Empty());
+    EXPECT_TRUE(form->ServerActive());
+    EXPECT_TRUE(ServedAfterwards(0));
+}
