@@ -1,7 +1,8 @@
 // Load figures of the relay's TCP side: answered requests per second and p50/p99 latency with
 // 1, 100, 1000 and 10000 connected clients, at the client's request cadence and flat out, for
 // portello's TForm1 and, as the reference, a minimal single-threaded epoll server that answers
-// the same requests. Prints one line per run and the ratio of the two.
+// the same requests. Prints one line per run, the resident memory per connected client of the
+// server process, and the ratio of the two.
 //
 // Usage: relay_load_bench [seconds per flat-out run (default 3)] [max clients (default 10000)]
 // The load generator runs in a child process, so that each side has its own open-file limit.
@@ -28,6 +29,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -145,6 +148,22 @@ void RunReferenceServer(quint16 port, int stopFd)
             }
         }
     }
+}
+
+// Resident memory of a process in KB (VmRSS), 0 when unknown.
+long ResidentKb(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            long kb = 0;
+            status >> kb;
+            return kb;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
 }
 
 // ---- load generator ---------------------------------------------------------------------
@@ -360,6 +379,7 @@ int RunGenerator(quint16 relayPort, quint16 referencePort, double seconds, int m
         int clients;
         Figures figures[2][2]; // [server][cadence, flat out]
         bool ok[2] = {false, false};
+        double kbPerClient[2] = {0, 0};
     };
     std::vector<Row> rows;
     for (int count : counts)
@@ -368,8 +388,14 @@ int RunGenerator(quint16 relayPort, quint16 referencePort, double seconds, int m
 
     const char* names[2] = {"portello", "epoll reference"};
     const quint16 ports[2] = {relayPort, referencePort};
+    // Both servers run in the parent process, one after the other.
+    const pid_t serverProcess = ::getppid();
     for (int server = 0; server < 2; ++server) {
         LoadGenerator generator(ports[server]);
+        // Per connected client: the growth from the first row on, so that the loop's fixed
+        // costs (thread stack, buffers) do not count.
+        long firstKb = 0;
+        int firstClients = 0;
         for (Row& row : rows) {
             row.ok[server] = generator.GrowTo(row.clients);
             if (!row.ok[server]) {
@@ -388,6 +414,19 @@ int RunGenerator(quint16 relayPort, quint16 referencePort, double seconds, int m
                             f.p99us, static_cast<long long>(f.answered), runSeconds);
                 std::fflush(stdout);
             }
+            // With every client still connected, after both runs.
+            const long kb = ResidentKb(serverProcess);
+            if (firstClients == 0) {
+                firstKb = kb;
+                firstClients = row.clients;
+                std::printf("%-16s %6d clients resident %8ld KB\n", names[server], row.clients, kb);
+            } else {
+                row.kbPerClient[server] = double(kb - firstKb) / double(row.clients - firstClients);
+                std::printf("%-16s %6d clients resident %8ld KB, %+8ld KB for %d more clients: %6.2f KB per connected client\n",
+                            names[server], row.clients, kb, kb - firstKb, row.clients - firstClients,
+                            row.kbPerClient[server]);
+            }
+            std::fflush(stdout);
         }
     }
     std::printf("\nratio portello / reference (answers per second; p99 latency)\n");
@@ -402,6 +441,10 @@ int RunGenerator(quint16 relayPort, quint16 referencePort, double seconds, int m
                         b.p99us > 0 ? a.p99us / b.p99us : 0.0);
         }
     }
+    std::printf("\nresident memory per connected client (KB), portello / reference\n");
+    for (const Row& row : rows)
+        if (row.ok[0] && row.ok[1] && &row != &rows.front())
+            std::printf("%6d clients %10.2f %10.2f\n", row.clients, row.kbPerClient[0], row.kbPerClient[1]);
     std::fflush(stdout);
     return 0;
 }
@@ -427,9 +470,6 @@ int main(int argc, char** argv)
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The event dispatcher portello's main chooses.
-    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
-        qputenv("QT_NO_GLIB", "1");
     QApplication app(argc, argv);
 
     int stopPipe[2];

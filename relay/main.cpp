@@ -9,10 +9,6 @@
 
 int main(int argc, char** argv)
 {
-    // Qt's own event dispatcher scales with thousands of client sockets; the GLib one polls
-    // every socket on each pass.
-    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
-        qputenv("QT_NO_GLIB", "1");
     // One descriptor per client: allow as many as the system lets the program have.
     rlimit files{};
     if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {

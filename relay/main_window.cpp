@@ -3,16 +3,12 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QHostAddress>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTimer>
 
 #include "platform/clock.h"
 #include "platform/error_guard.h"
@@ -33,10 +29,6 @@ namespace {
 
 constexpr int kStatusLines = 10;
 constexpr int kLineHeight = 13;
-// Answers to a client that has this much unsent data waiting are dropped, like a send that
-// the connection cannot take at once.
-constexpr qint64 kSendBacklogLimit = 64 * 1024;
-constexpr int kAcceptRetryMs = 100;
 
 // A TCP port the server can listen on and clients can find again after a restart.
 void CheckServerPort(int port)
@@ -120,26 +112,13 @@ TForm1::TForm1(const QString& iniFileName, QWidget* parent)
         ComDataPackets[i] = packet;
     }
 
-    ServerSocket1 = new QTcpServer(this);
+    ServerSocket1 = new RelayServer(this);
     ServerSocket1->setObjectName(QStringLiteral("ServerSocket1"));
-    ServerSocket1->setListenBacklogSize(4096);
-    connect(ServerSocket1, &QTcpServer::newConnection, this,
-            [this] { platform::Guard([this] { ServerSocket1Accept(); }); });
-    // QTcpServer stops accepting after a failed accept (out of descriptors); accepting goes on
-    // once the waiting clients can be taken again.
-    connect(ServerSocket1, &QTcpServer::acceptError, this, [this] {
-        QTimer::singleShot(kAcceptRetryMs, ServerSocket1, [server = ServerSocket1] {
-            if (server->isListening())
-                server->resumeAccepting();
-        });
-    });
-
-    // The restart after a connection's end runs from the event loop, never inside the
-    // handlers of the connection it releases.
-    restartTimer_ = new QTimer(this);
-    restartTimer_->setSingleShot(true);
-    restartTimer_->setInterval(0);
-    connect(restartTimer_, &QTimer::timeout, this, [this] { platform::Guard([this] { RestartServer(); }); });
+    connect(ServerSocket1, &RelayServer::RequestsAnswered, this,
+            [this](const RequestTimes& times) { platform::Guard([&] { ShowRequestTimes(times); }); });
+    // Listening again after a connection's end failed: the server is closed.
+    connect(ServerSocket1, &RelayServer::ListenFailed, this,
+            [](const QString& text) { platform::ShowException(platform::Exception(text)); });
 
     platform::Guard([this] { FormCreate(); });
 
@@ -154,9 +133,7 @@ TForm1::TForm1(const QString& iniFileName, QWidget* parent)
 
 TForm1::~TForm1()
 {
-    restartTimer_->stop();
-    for (QTcpSocket* socket : std::as_const(connections_))
-        socket->disconnect(this);
+    ServerSocket1->Close();
 }
 
 void TForm1::FormCreate()
@@ -262,91 +239,50 @@ void TForm1::ComDataPacket5Packet(const QByteArray& payload)
 void TForm1::GroupArrived(StationGroup kind, const QByteArray& payload)
 {
     const bool ok = AcceptGroup(lastGroupPayload_, kind, payload);
+    if (ok)
+        ServerSocket1->Publish(lastGroupPayload_);
     SetLine(ChecksumLine(kind), ChecksumStatusText(kind, ok, platform::Now()));
 }
 
 bool TForm1::ServerActive() const
 {
-    return ServerSocket1->isListening();
+    return ServerSocket1->IsListening();
+}
+
+int TForm1::ClientCount() const
+{
+    return ServerSocket1->ClientCount();
 }
 
 bool TForm1::RestartPending() const
 {
-    return restartTimer_->isActive();
+    return ServerSocket1->RestartPending();
 }
 
 void TForm1::OpenServer()
 {
-    if (ServerSocket1->isListening())
+    if (ServerSocket1->IsListening())
         return;
     CheckServerPort(serverPort_);
-    if (!ServerSocket1->listen(QHostAddress::Any, quint16(serverPort_)))
-        throw platform::Exception(ServerSocket1->errorString());
+    ServerSocket1->Open(serverPort_);
 }
 
 void TForm1::CloseServer()
 {
-    restartTimer_->stop();
-    ServerSocket1->close();
-    const QList<QTcpSocket*> released = std::exchange(connections_, {});
-    for (QTcpSocket* socket : released) {
-        socket->disconnect(this);
-        socket->abort();
-        socket->deleteLater();
+    ServerSocket1->Close();
+}
+
+// The request lines show the last answered request of each kind; they are written a few times
+// a second at most.
+void TForm1::ShowRequestTimes(const RequestTimes& times)
+{
+    for (size_t i = 0; i < times.size(); ++i) {
+        if (!times[i].isValid() || times[i] == shownRequests_[i])
+            continue;
+        shownRequests_[i] = times[i];
+        const StationGroup kind = station::AllStationGroups[i];
+        SetLine(RequestLine(kind), RequestStatusText(kind, times[i].toLocalTime()));
     }
-}
-
-void TForm1::RestartServer()
-{
-    if (!ServerSocket1->isListening())
-        return;
-    CloseServer();
-    OpenServer();
-}
-
-void TForm1::ServerSocket1Accept()
-{
-    while (QTcpSocket* socket = ServerSocket1->nextPendingConnection()) {
-        connections_.append(socket);
-        connect(socket, &QTcpSocket::readyRead, this,
-                [this, socket] { platform::Guard([&] { ServerSocket1ClientRead(socket); }); });
-        connect(socket, &QTcpSocket::disconnected, this,
-                [this, socket] { platform::Guard([&] { ServerSocket1ClientDisconnect(socket); }); });
-        connect(socket, &QTcpSocket::errorOccurred, this,
-                [this, socket] { platform::Guard([&] { ServerSocket1ClientError(socket); }); });
-    }
-}
-
-void TForm1::ServerSocket1ClientRead(QTcpSocket* socket)
-{
-    const QByteArray message = socket->readAll();
-    const RelayAnswer answer = AnswerClientMessage(lastGroupPayload_, message);
-    if (answer.Bytes.isEmpty())
-        return;
-    if (socket->bytesToWrite() < kSendBacklogLimit) {
-        socket->write(answer.Bytes);
-        socket->flush();
-    }
-    if (answer.CloseConnection) {
-        // The connection ends here even while answers it never read are still waiting, and
-        // its end restarts the server.
-        socket->disconnectFromHost();
-        restartTimer_->start();
-        return;
-    }
-    if (answer.Group)
-        SetLine(RequestLine(*answer.Group), RequestStatusText(*answer.Group, platform::Now()));
-}
-
-void TForm1::ServerSocket1ClientDisconnect(QTcpSocket*)
-{
-    restartTimer_->start();
-}
-
-void TForm1::ServerSocket1ClientError(QTcpSocket*)
-{
-    // Handled by the restart; no box.
-    restartTimer_->start();
 }
 
 void TForm1::SetLine(int line, const QString& text)

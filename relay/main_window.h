@@ -1,19 +1,16 @@
 #pragma once
 
-#include <QList>
 #include <QMainWindow>
 #include <QString>
 
 #include <array>
 
 #include "relay/relay_protocol.h"
+#include "relay/relay_server.h"
 
 class QAction;
 class QListWidget;
 class QMenu;
-class QTcpServer;
-class QTcpSocket;
-class QTimer;
 
 namespace platform {
 class TComPort;
@@ -48,22 +45,18 @@ public:
     void ComDataPacket4Packet(const QByteArray& payload);
     void ComDataPacket5Packet(const QByteArray& payload);
 
-    // Server socket events for one client connection.
-    void ServerSocket1ClientRead(QTcpSocket* socket);
-    void ServerSocket1ClientDisconnect(QTcpSocket* socket);
-    void ServerSocket1ClientError(QTcpSocket* socket);
-
     int ServerPort() const { return serverPort_; }
     bool ServerActive() const;
     const GroupStores& LastGroupPayload() const { return lastGroupPayload_; }
     QString IniFileName() const { return iniFileName_; }
-    // Open client connections, and whether a restart of the server is waiting to run.
-    int ClientCount() const { return int(connections_.size()); }
+    // Open client connections, and whether a restart of the server is under way.
+    int ClientCount() const;
     bool RestartPending() const;
 
     platform::TComPort* ComPort1;
     std::array<platform::TComDataPacket*, 5> ComDataPackets{};
-    QTcpServer* ServerSocket1;
+    // The TCP side; its client connections are served on a thread of its own.
+    RelayServer* ServerSocket1;
     QListWidget* ListBox1;
 
     QMenu* Datei1;
@@ -89,17 +82,15 @@ private:
     void FormCreate();
     void FormClose();
     void GroupArrived(station::StationGroup kind, const QByteArray& payload);
-    void ServerSocket1Accept();
     void OpenServer();
     void CloseServer();
-    void RestartServer();
+    void ShowRequestTimes(const RequestTimes& times);
     void SetLine(int line, const QString& text);
 
     QString iniFileName_;
     int serverPort_ = 6980;
     GroupStores lastGroupPayload_;
-    QList<QTcpSocket*> connections_;
-    QTimer* restartTimer_;
+    RequestTimes shownRequests_;
     bool terminating_ = false;
 };
 

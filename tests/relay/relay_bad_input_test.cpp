@@ -276,13 +276,7 @@ TEST_F(RelayBadInput, MinusFromAClientThatReadsNothingStillEndsEveryConnection)
         ::ioctl(fd, SIOCOUTQ, &unsent);
         if (unsent != 0)
             return false;
-        for (QTcpSocket* socket : form->ServerSocket1->findChildren<QTcpSocket*>()) {
-            int waiting = 0;
-            ::ioctl(int(socket->socketDescriptor()), FIONREAD, &waiting);
-            if (waiting != 0 || socket->bytesAvailable() != 0)
-                return false;
-        }
-        return true;
+        return form->ServerSocket1->UnreadBytes() == 0;
     };
     ASSERT_TRUE(QTest::qWaitFor(allRead, 30000));
     ASSERT_EQ(::send(fd, "-", 1, MSG_NOSIGNAL), 1);
@@ -297,21 +291,28 @@ TEST_F(RelayBadInput, ClientsWaitingWhileTheRelayIsOutOfDescriptorsAreServedLate
     // Clients whose connections the kernel has completed, but which the relay has not taken yet.
     constexpr int kWaiting = 5;
     int fds[kWaiting];
-    for (int& fd : fds) {
-        fd = ConnectRaw(port);
-        ASSERT_GE(fd, 0);
-    }
-    // No descriptor left for the relay's accept: the limit is the lowest free number.
     rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
-    const int lowestFree = ::dup(0);
-    ASSERT_GE(lowestFree, 0);
-    ::close(lowestFree);
-    rlimit exhausted = old;
-    exhausted.rlim_cur = rlim_t(lowestFree);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &exhausted), 0);
+    bool exhaustedSet = false;
+    // The relay's loop is held meanwhile, so that it cannot take the clients before the limit.
+    form->ServerSocket1->RunOnLoop([&] {
+        for (int& fd : fds)
+            fd = ConnectRaw(port);
+        // No descriptor left for the relay's accept: the limit is the lowest free number.
+        if (::getrlimit(RLIMIT_NOFILE, &old) != 0)
+            return;
+        const int lowestFree = ::dup(0);
+        if (lowestFree < 0)
+            return;
+        ::close(lowestFree);
+        rlimit exhausted = old;
+        exhausted.rlim_cur = rlim_t(lowestFree);
+        exhaustedSet = ::setrlimit(RLIMIT_NOFILE, &exhausted) == 0;
+    });
+    for (int fd : fds)
+        ASSERT_GE(fd, 0);
+    ASSERT_TRUE(exhaustedSet);
     int failures = 0;
-    const auto counting = QObject::connect(form->ServerSocket1, &QTcpServer::acceptError, [&failures] { ++failures; });
+    const auto counting = QObject::connect(form->ServerSocket1, &portello::RelayServer::acceptError, [&failures] { ++failures; });
     const bool failed = QTest::qWaitFor([&failures] { return failures > 0; }, 10000);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old), 0);
     QObject::disconnect(counting);
