@@ -39,6 +39,9 @@ const Quantity kQuantities[] = {
 };
 
 constexpr int kPanelHeight = 17;
+// The least picture height the user can size the window to: the resize rule then still gives
+// 30 pixels of width, where 0 would take the window off the screen.
+constexpr int kLeastPictureHeight = 72;
 constexpr double kRowsPerDegreeDivisor = 7200.0 / 77.0; // picture height per pixel of a degree
 constexpr double kFootRatio = 211.0 / 240.0;            // -30 degC mark below the picture's top
 constexpr double kWidthPerBar = 230.0 / 19.0;
@@ -149,6 +152,7 @@ Tanalog::Tanalog(QWidget* mainWindow, const station::StationData& data)
     connect(Image1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(Image1->mapToGlobal(at)); });
 
+    setMinimumHeight(kPanelHeight + kLeastPictureHeight);
     resize(235, 627);
     AlignControls();
     FormCreate();

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -159,6 +160,9 @@ void TLocator::FormShow()
     Edit3->setText(settings_.MyLocator);
     Button3Click();
     Edit3->setFocus();
+    // The window is not active yet: its focus arrives with the activation, which counts for no
+    // entering (below), so the entering is run here.
+    Edit3Enter();
 }
 
 void TLocator::Edit3Enter()
@@ -198,12 +202,20 @@ bool TLocator::eventFilter(QObject* watched, QEvent* event)
     if (watched != Edit3 && watched != Edit1)
         return QDialog::eventFilter(watched, event);
     auto* edit = static_cast<QLineEdit*>(watched);
+    // Focus that goes with the window's activation or with a popup menu comes back to the same
+    // edit: it neither enters nor leaves it.
+    auto movesFocus = [event] {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    };
     switch (event->type()) {
     case QEvent::FocusIn:
-        platform::Guard([&] { edit == Edit3 ? Edit3Enter() : Edit1Enter(); });
+        if (movesFocus())
+            platform::Guard([&] { edit == Edit3 ? Edit3Enter() : Edit1Enter(); });
         break;
     case QEvent::FocusOut:
-        platform::Guard([&] { edit == Edit3 ? Edit3Exit() : Edit1Exit(); });
+        if (movesFocus())
+            platform::Guard([&] { edit == Edit3 ? Edit3Exit() : Edit1Exit(); });
         break;
     case QEvent::KeyPress: {
         // Typed letters a to z go in as capitals.

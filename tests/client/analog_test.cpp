@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -217,6 +218,28 @@ TEST_F(Gauge, ResizeKeepsTheColumnOverTheTubeWithItsFootOnTheMinus30Mark)
         EXPECT_LE(std::fabs(gauge->balken->x() - bore), 1.0);
         EXPECT_EQ(gauge->balken->height(), GaugeColumnFor(H, 17, 12.3).height);
     }
+}
+
+TEST_F(Gauge, ShrunkByHandItStaysOnTheScreen)
+{
+    gauge->show();
+    QApplication::processEvents();
+    // Dragged down to its caption bar: the resize rule would make it 0 pixels wide, and a
+    // window that narrow leaves the screen for good, also after F4 twice.
+    for (int height : {18, 17, 1}) {
+        SCOPED_TRACE(height);
+        gauge->resize(gauge->width(), height);
+        QApplication::processEvents();
+        EXPECT_GT(gauge->width(), 0);
+        EXPECT_EQ(gauge->width(), platform::Round(PictureHeight() / 2.4));
+        ASSERT_TRUE(gauge->windowHandle());
+        EXPECT_TRUE(gauge->windowHandle()->isVisible());
+        EXPECT_LE(std::fabs(Foot() - (PictureHeight() * 211.0 / 240.0 + 17)), 0.5);
+    }
+    gauge->hide();
+    gauge->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(gauge->windowHandle()->isVisible());
 }
 
 TEST_F(Gauge, TimerRunsExactlyWhileShownAndKeepsTheQuantity)

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -336,5 +337,55 @@ TEST_F(LocatorDialog, DefaultButtonFollowsTheFocus)
     ASSERT_EQ(boxes.Boxes().size(), 1);
     EXPECT_EQ(boxes.Last().text, "Distanz JO30XP - JO30XN: 9,2 km");
     EXPECT_TRUE(dialog->isVisible());
+    dialog->hide();
+}
+
+TEST_F(LocatorDialog, ActivationAndPopupsAreNoFocusChangeForTheDefaultButton)
+{
+    auto defaults = [this] {
+        return QString("%1%2%3")
+            .arg(dialog->Button3->isDefault() ? "3" : "-")
+            .arg(dialog->Button5->isDefault() ? "5" : "-")
+            .arg(dialog->Button1->isDefault() ? "1" : "-");
+    };
+    settings.MyLocator = "JO30XN";
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    ASSERT_TRUE(dialog->Edit3->hasFocus());
+    EXPECT_EQ(defaults(), "3--");
+    QTest::keyClick(dialog->Edit3, Qt::Key_Return); // converts; OK becomes the default
+    EXPECT_EQ(defaults(), "--1");
+
+    // Another window taken to the front and left again: the focus stayed in the own locator.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    EXPECT_TRUE(dialog->Edit3->hasFocus());
+    EXPECT_EQ(defaults(), "--1");
+
+    // A popup menu opened and closed over it neither.
+    QMenu menu;
+    menu.addAction("x");
+    menu.popup(dialog->mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    menu.hide();
+    QApplication::processEvents();
+    EXPECT_EQ(defaults(), "--1");
+
+    QTest::keyClick(dialog->Edit3, Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(boxes.Empty());
+
+    // The next opening puts the focus into the own locator again, with its default button.
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    EXPECT_TRUE(dialog->Edit3->hasFocus());
+    EXPECT_EQ(defaults(), "3--");
     dialog->hide();
 }
