@@ -237,6 +237,7 @@ TEST_F(MailpropTest, OkWithoutChangesKeepsEveryTextsLines)
                                QStringLiteral("a,\"\",\"\""),       // several empty lines at the end
                                QStringLiteral("\"a b\",\"\""),      // a quoted line, then an empty one
                                QString(),                          // no line at all
+                               QStringLiteral("73\u00a0de\u00a0DL1ABC"), // no-break blanks stay
                                QStringLiteral("nix")};
     for (const QString& vor : texts) {
         for (const QString& nach : {QString(), QStringLiteral("\"\""), QStringLiteral("73,")}) {
