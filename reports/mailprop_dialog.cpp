@@ -121,6 +121,9 @@ TPasswordDlg::TPasswordDlg(QWidget* parent) : QDialog(parent)
 void TPasswordDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Only when shown by its command: not when coming back from being minimised.
+    if (event->spontaneous())
+        return;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     Password->setFocus();

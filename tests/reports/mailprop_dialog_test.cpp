@@ -107,6 +107,29 @@ protected:
     MessageBoxRecorder boxes;
 };
 
+// The name prompt is centred on the screen when shown, not again when it comes back from being
+// minimised.
+TEST(PasswordDlg, ComingBackFromMinimisedKeepsItsPlace)
+{
+    TPasswordDlg prompt;
+    prompt.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&prompt));
+    const QPoint centred = prompt.pos();
+    prompt.move(centred + QPoint(-37, 23));
+    QApplication::processEvents();
+    const QPoint moved = prompt.pos();
+    ASSERT_NE(moved, centred);
+    prompt.setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    prompt.setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    ASSERT_TRUE(prompt.isVisible() && !prompt.isMinimized());
+    EXPECT_EQ(prompt.pos(), moved);
+    prompt.hide();
+    prompt.show();
+    EXPECT_EQ(prompt.pos(), centred) << "a showing centres it again";
+}
+
 TEST_F(MailpropTest, ControlsAndTexts)
 {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Profile"));
