@@ -325,6 +325,8 @@ bool Tmailprop::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Edit4 && event->type() == QEvent::KeyPress)
         return !Edit4KeyPress(*static_cast<QKeyEvent*>(event));
+    if (watched == Edit4 && InputMethodTextDiscarded(watched, event, u":"))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

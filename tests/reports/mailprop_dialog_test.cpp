@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,6 +129,19 @@ TEST(PasswordDlg, ComingBackFromMinimisedKeepsItsPlace)
     prompt.hide();
     prompt.show();
     EXPECT_EQ(prompt.pos(), centred) << "a showing centres it again";
+}
+
+// A character that the input method types into the time edit (a dead key's ^, a composed é)
+// is discarded as a typed one is; digits and ":" are taken.
+TEST_F(MailpropTest, TimeEditTakesOnlyDigitsAndColonFromTheInputMethod)
+{
+    dialog.Edit4->clear();
+    for (const char* text : {"7", "^", ":", "\xc3\xa9", "3", "x0"}) {
+        QInputMethodEvent input;
+        input.setCommitString(QString::fromUtf8(text));
+        QApplication::sendEvent(dialog.Edit4, &input);
+    }
+    EXPECT_EQ(dialog.Edit4->text(), "7:3");
 }
 
 TEST_F(MailpropTest, ControlsAndTexts)
