@@ -5,6 +5,7 @@
 #include "platform/error_guard.h"
 #include "platform/rounding.h"
 #include "platform/timer.h"
+#include "platform/window_size.h"
 #include "station/station_data.h"
 
 #include <QAction>
@@ -153,7 +154,9 @@ Tanalog::Tanalog(QWidget* mainWindow, const station::StationData& data)
             [this](const QPoint& at) { PopupMenu1->popup(Image1->mapToGlobal(at)); });
 
     setMinimumHeight(kPanelHeight + kLeastPictureHeight);
+    // 627 is the outer height, frame included; the width follows from the height at showing.
     resize(235, 627);
+    platform::SetOuterHeight(this, 627);
     AlignControls();
     FormCreate();
 }

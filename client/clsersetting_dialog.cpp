@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ventolux {
@@ -107,7 +108,9 @@ void Tclsersetting::CheckBox1Click()
 
 void Tclsersetting::showEvent(QShowEvent* event)
 {
-    FormShow();
+    // Only when shown by its command: not when coming back from being minimised.
+    if (!event->spontaneous())
+        FormShow();
     QDialog::showEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #include "client/explorer.h"
 
 #include "platform/error_guard.h"
+#include "platform/window_size.h"
 
 #include <QFileDialog>
 #include <QFrame>
@@ -78,7 +79,7 @@ TfrmExplorer::TfrmExplorer(QWidget* mainWindow)
     OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
 
     connect(ToolButton1, &QToolButton::clicked, this, platform::Guarded([this] { ToolButton1Click(); }));
-    resize(765, 392);
+    platform::SetOuterSize(this, QSize(765, 392)); // frame included
 }
 
 void TfrmExplorer::ToolButton1Click()

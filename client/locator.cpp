@@ -13,6 +13,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -227,6 +229,23 @@ bool TLocator::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         break;
+    }
+    case QEvent::InputMethod: {
+        // So do the letters a to z that an input method types.
+        const auto* input = static_cast<QInputMethodEvent*>(event);
+        QString text = input->commitString();
+        bool changed = false;
+        for (QChar& c : text)
+            if (c >= u'a' && c <= u'z') {
+                c = c.toUpper();
+                changed = true;
+            }
+        if (!changed)
+            break;
+        QInputMethodEvent capitals(input->preeditString(), input->attributes());
+        capitals.setCommitString(text, input->replacementStart(), input->replacementLength());
+        QCoreApplication::sendEvent(edit, &capitals);
+        return true;
     }
     default:
         break;

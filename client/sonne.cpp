@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/error_guard.h"
 #include "platform/locale.h"
+#include "platform/window_size.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -86,7 +87,7 @@ TfrmSonne::TfrmSonne(QWidget* mainWindow)
     layout->addWidget(Splitter1, 1);
 
     connect(Button1, &QPushButton::clicked, this, platform::Guarded([this] { Button1Click(); }));
-    resize(571, 297);
+    platform::SetOuterSize(this, QSize(571, 297)); // frame included
     FormCreate();
 }
 

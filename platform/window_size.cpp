@@ -18,10 +18,12 @@ QSize InnerFor(const QWidget* window, const QSize& outer)
 }
 
 // Sets the outer size again when the frame becomes known: at the window's showing and at its
-// first exposure, then goes away. A size that someone else has set meanwhile stays.
+// first exposure, then goes away. A size that someone else has set meanwhile stays. With only the
+// height kept, the width is the window's own and may change without ending the keeping.
 class OuterSizeKeeper : public QObject {
 public:
-    OuterSizeKeeper(QWidget* window) : QObject(window), window_(window)
+    OuterSizeKeeper(QWidget* window, bool heightOnly)
+        : QObject(window), window_(window), heightOnly_(heightOnly)
     {
         setObjectName(QLatin1String(kKeeperName));
         window->installEventFilter(this);
@@ -53,6 +55,13 @@ private:
     // False when the window no longer has the size set last.
     bool Resize()
     {
+        if (heightOnly_) {
+            if (set_.isValid() && window_->height() != set_.height())
+                return false;
+            window_->resize(window_->width(), InnerFor(window_, outer_).height());
+            set_ = window_->size();
+            return true;
+        }
         if (set_.isValid() && window_->size() != set_)
             return false;
         set_ = InnerFor(window_, outer_);
@@ -69,6 +78,7 @@ private:
     }
 
     QWidget* window_;
+    const bool heightOnly_;
     QPointer<QWindow> handle_;
     QSize outer_;
     QSize set_;
@@ -87,7 +97,17 @@ void SetOuterSize(QWidget* window, const QSize& outer)
     if (window->windowHandle() && window->windowHandle()->isExposed())
         window->resize(InnerFor(window, outer)); // framed already
     else
-        (new OuterSizeKeeper(window))->Apply(outer);
+        (new OuterSizeKeeper(window, false))->Apply(outer);
+}
+
+void SetOuterHeight(QWidget* window, int outerHeight)
+{
+    delete window->findChild<QObject*>(QLatin1String(kKeeperName), Qt::FindDirectChildrenOnly);
+    const QSize outer(window->width(), outerHeight);
+    if (window->windowHandle() && window->windowHandle()->isExposed())
+        window->resize(window->width(), InnerFor(window, outer).height()); // framed already
+    else
+        (new OuterSizeKeeper(window, true))->Apply(outer);
 }
 
 } // namespace platform

@@ -18,4 +18,7 @@ QSize OuterSize(const QWidget* window);
 // put its frame around it.
 void SetOuterSize(QWidget* window, const QSize& outer);
 
+// The same for the height alone, for a window whose width follows from its height.
+void SetOuterHeight(QWidget* window, int outerHeight);
+
 } // namespace platform

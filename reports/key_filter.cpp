@@ -1,6 +1,10 @@
 #include "reports/key_filter.h"
 
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+
+#include <algorithm>
 
 namespace ventolux {
 
@@ -26,6 +30,23 @@ bool KeyReachesFilteredEdit(const QKeyEvent& event, QStringView alsoAllowed)
         return false;
     const QChar c = text[0];
     return (c >= u'0' && c <= u'9') || alsoAllowed.contains(c);
+}
+
+bool InputMethodTextDiscarded(QObject* edit, QEvent* event, QStringView alsoAllowed)
+{
+    if (event->type() != QEvent::InputMethod)
+        return false;
+    const auto* input = static_cast<const QInputMethodEvent*>(event);
+    const QString text = input->commitString();
+    const bool allowed = std::all_of(text.begin(), text.end(), [&](QChar c) {
+        return (c >= u'0' && c <= u'9') || alsoAllowed.contains(c);
+    });
+    if (allowed)
+        return false;
+    // The same composing state without the text.
+    QInputMethodEvent composing(input->preeditString(), input->attributes());
+    QCoreApplication::sendEvent(edit, &composing);
+    return true;
 }
 
 } // namespace ventolux

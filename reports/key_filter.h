@@ -2,7 +2,9 @@
 
 #include <QStringView>
 
+class QEvent;
 class QKeyEvent;
+class QObject;
 
 namespace ventolux {
 
@@ -12,5 +14,10 @@ namespace ventolux {
 // End). Every other typed character is discarded, the control characters of the Ctrl keys
 // (Strg+V, Strg+X, Strg+Z, ...) among them.
 bool KeyReachesFilteredEdit(const QKeyEvent& event, QStringView alsoAllowed = {});
+
+// For the event filter of such an edit: an input method's text (a dead key or compose sequence,
+// as ^ or é) that holds other characters is not taken; what the input method shows while
+// composing still reaches the edit. True when the event was dealt with here.
+bool InputMethodTextDiscarded(QObject* edit, QEvent* event, QStringView alsoAllowed = {});
 
 } // namespace ventolux

@@ -132,7 +132,7 @@ void Tlogprop::showEvent(QShowEvent* event)
 
 bool Tlogprop::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Edit1 && IsDigitKeyFilterBlocked(event))
+    if (watched == Edit1 && (IsDigitKeyFilterBlocked(event) || InputMethodTextDiscarded(watched, event)))
         return true;
     return QDialog::eventFilter(watched, event);
 }

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -80,10 +81,13 @@ const QString kDailyChoice = QStringLiteral("1x täglich um                Uhr")
 
 QStringList MemoLines(const QPlainTextEdit* memo)
 {
-    const QString text = memo->toPlainText();
+    // The raw text keeps no-break blanks, which the plain text turns into blanks; a break typed
+    // with Shift+Enter ends a line too.
+    QString text = memo->document()->toRawText();
     if (text.isEmpty())
         return {};
-    QStringList lines = text.split(u'\n');
+    text.replace(QChar::LineSeparator, QChar::ParagraphSeparator);
+    QStringList lines = text.split(QChar::ParagraphSeparator);
     if (lines.last().isEmpty())
         lines.removeLast();
     return lines;
@@ -117,6 +121,9 @@ TPasswordDlg::TPasswordDlg(QWidget* parent) : QDialog(parent)
 void TPasswordDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Only when shown by its command: not when coming back from being minimised.
+    if (event->spontaneous())
+        return;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     Password->setFocus();
@@ -318,6 +325,8 @@ bool Tmailprop::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Edit4 && event->type() == QEvent::KeyPress)
         return !Edit4KeyPress(*static_cast<QKeyEvent*>(event));
+    if (watched == Edit4 && InputMethodTextDiscarded(watched, event, u":"))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

@@ -227,6 +227,8 @@ bool Twingtprop::eventFilter(QObject* watched, QEvent* event)
     if (watched != Edit1 && watched != Edit2)
         return QDialog::eventFilter(watched, event);
     const bool import = watched == Edit1;
+    if (InputMethodTextDiscarded(watched, event))
+        return true;
     switch (event->type()) {
     case QEvent::KeyPress: {
         // Only digits and Backspace are typed; keys without a character (arrows, Delete,

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -120,6 +121,18 @@ TEST(ReadMe, ShippedBesideTheProgramAndFoundByBothNames)
         EXPECT_FALSE(platform::ShellOpenUrl(link->text()).isEmpty()) << link->text().toStdString();
     }
     QDir::setCurrent(previous);
+}
+
+// 765 x 392 is the window's outer size, frame included.
+TEST(Explorer, WindowIsSevenHundredAndSixtyFiveByThreeHundredAndNinetyTwoFrameIncluded)
+{
+    QWidget main;
+    TfrmExplorer explorer(&main);
+    explorer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&explorer));
+    QApplication::processEvents();
+    EXPECT_EQ(explorer.frameGeometry().size(), QSize(765, 392));
+    EXPECT_EQ(explorer.size(), QSize(765, 392) - (explorer.frameGeometry().size() - explorer.size()));
 }
 
 TEST(Explorer, FixedTreeAndLayout)

@@ -194,11 +194,17 @@ TEST_F(Gauge, QuantityChangeUpdatesCaptionBarAndColumnAtOnce)
 TEST_F(Gauge, ShowLayoutEndsWithTheResizeRuleWidth)
 {
     gauge->show();
-    // 627 high: the show rule asks for 279, the resize rule it raises gives Round(610 / 2.4).
-    EXPECT_EQ(gauge->size(), QSize(254, 627));
-    EXPECT_EQ(gauge->balken->x(), GaugeBarLeft(254));
-    EXPECT_EQ(gauge->balken->width(), GaugeBarWidth(254));
-    EXPECT_EQ(gauge->Panel1->geometry(), QRect(0, 0, 254, 17));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(gauge.get()));
+    QApplication::processEvents();
+    // 627 is the outer height: the client height h is 627 less the frame. The show rule asks for
+    // Round(h / 2.25), the resize rule it raises gives Round((h - 17) / 2.4).
+    EXPECT_EQ(gauge->frameGeometry().height(), 627);
+    const int h = 627 - (gauge->frameGeometry().height() - gauge->height());
+    const int w = int(platform::Round((h - 17) / 2.4));
+    EXPECT_EQ(gauge->size(), QSize(w, h));
+    EXPECT_EQ(gauge->balken->x(), GaugeBarLeft(w));
+    EXPECT_EQ(gauge->balken->width(), GaugeBarWidth(w));
+    EXPECT_EQ(gauge->Panel1->geometry(), QRect(0, 0, w, 17));
 }
 
 TEST_F(Gauge, ResizeKeepsTheColumnOverTheTubeWithItsFootOnTheMinus30Mark)

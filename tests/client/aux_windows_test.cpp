@@ -1,6 +1,7 @@
 // The auxiliary windows together with the real main window: menu items with their check marks,
 // and the alarm list showing the main window's alarm labels.
 #include "client/alarm_list.h"
+#include "client/debug_comport_input.h"
 #include "client/main_window.h"
 #include "client/main_window_fill.h"
 #include "client/string_grid.h"
@@ -8,9 +9,12 @@
 #include "client/wind_rose.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
+#include "platform/serial_port.h"
+#include "platform/terminal_view.h"
 #include "reports/program_settings.h"
 #include "station/station_data.h"
 #include "tools/group_builder.h"
+#include "tools/pty_pair.h"
 
 #include "view_windows.h"
 
@@ -18,6 +22,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QDialog>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTest>
@@ -166,6 +171,44 @@ TEST_F(AuxWindows, MenuKeysActWhileTheAlarmListIsActive)
         ASSERT_TRUE(Activate(views->alarms));
     }
     EXPECT_FALSE(QDir(logFolder.path()).isEmpty()) << "Strg+L wrote the log";
+    form->Settings.LogOrdner = savedLogFolder;
+}
+
+// In the raw input view the main menu's keys act as in the other windows and do not go out on
+// the line; the other Ctrl keys do.
+TEST_F(AuxWindows, MenuKeysInTheRawInputViewActOnceAndSendNothing)
+{
+    sim::PtyPair pty;
+    ASSERT_TRUE(pty.IsReady()) << pty.ErrorText().toStdString();
+    QTemporaryDir logFolder;
+    ASSERT_TRUE(logFolder.isValid());
+    const QString savedLogFolder = form->Settings.LogOrdner;
+    form->Settings.LogOrdner = logFolder.path();
+    platform::MessageBoxRecorder boxes;
+    form->ComPort1->SetPort(pty.First());
+    form->ComPort1->Open();
+    ASSERT_TRUE(form->ComPort1->Connected());
+    platform::TComPort far;
+    far.SetPort(pty.Second());
+    far.Open();
+    QByteArray received;
+    QObject::connect(&far, &platform::TComPort::RxChunk, [&](const QByteArray& bytes) { received += bytes; });
+
+    TdebugComportInput view(form.get(), form->ComPort1);
+    view.show();
+    ASSERT_TRUE(Activate(&view));
+    QPlainTextEdit* terminal = view.ComTerminal1->View();
+    terminal->setFocus();
+    QSignalSpy log(form->JETZTLogupdaten1, &QAction::triggered);
+    QSignalSpy rose(form->Windrose1, &QAction::triggered);
+    QTest::keyClick(terminal, Qt::Key_L, Qt::ControlModifier);
+    QTest::keyClick(terminal, Qt::Key_F3);
+    QTest::keyClick(terminal, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(log.size(), 1);
+    EXPECT_EQ(rose.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.contains('\x02'); }, 10000));
+    EXPECT_EQ(received, QByteArray("\x02")) << "Strg+L went to the menu, not to the line";
+    form->ComPort1->Close();
     form->Settings.LogOrdner = savedLogFolder;
 }
 

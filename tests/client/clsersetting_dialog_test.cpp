@@ -11,6 +11,7 @@
 
 #include "relay_test_server.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -268,6 +269,30 @@ TEST_F(ClientServerDialog, ASerialPortThatCannotOpenStopsBeforeTheSocketStep)
     EXPECT_EQ(boxes.Last().icon, platform::Icon::Error);
     EXPECT_FALSE(form->ComPort1->Connected());
     EXPECT_TRUE(socket->Active()) << "the socket step is not carried out";
+}
+
+TEST_F(ClientServerDialog, ComingBackFromMinimisedKeepsWhatWasTyped)
+{
+    socket->SetPort(server.Port());
+    bool shownAgain = false;
+    Run([&](Tclsersetting& d) {
+        d.Edit3->setText("10.1.2.3");
+        d.Edit1->setText("7000");
+        d.setWindowState(Qt::WindowMinimized);
+        QApplication::processEvents();
+        d.setWindowState(Qt::WindowNoState);
+        QApplication::processEvents();
+        shownAgain = d.isVisible() && !d.isMinimized();
+        EXPECT_EQ(d.Edit3->text(), "10.1.2.3");
+        EXPECT_EQ(d.Edit1->text(), "7000");
+    }, false);
+    EXPECT_TRUE(shownAgain);
+
+    // The command's showing refills the controls from the socket.
+    Run([&](Tclsersetting& d) {
+        EXPECT_EQ(d.Edit3->text(), socket->Address());
+        EXPECT_EQ(d.Edit1->text(), QString::number(server.Port()));
+    }, false);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "reports/program_settings.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -182,6 +183,15 @@ TEST_F(LocatorDialog, TypedLettersBecomeCapitals)
     QKeyEvent umlaut(QEvent::KeyPress, Qt::Key_Adiaeresis, Qt::NoModifier, QString::fromUtf8("ä"));
     QApplication::sendEvent(dialog->Edit1, &umlaut);
     EXPECT_EQ(dialog->Edit1->text(), QString::fromUtf8("FF00Aä"));
+
+    // Letters that an input method types go in as capitals as well.
+    dialog->Edit3->clear();
+    for (const char* text : {"jo", "30", "x", "\xc3\xa9p"}) {
+        QInputMethodEvent input;
+        input.setCommitString(QString::fromUtf8(text));
+        QApplication::sendEvent(dialog->Edit3, &input);
+    }
+    EXPECT_EQ(dialog->Edit3->text(), QString::fromUtf8("JO30X\xc3\xa9P"));
 }
 
 TEST_F(LocatorDialog, FiveCharactersAreRefusedOnConversionOpeningAndOk)

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -47,6 +48,16 @@ struct Sun : ::testing::Test
 };
 
 } // namespace
+
+// 571 x 297 is the window's outer size, frame included.
+TEST_F(Sun, WindowIsFiveHundredAndSeventyOneByTwoHundredAndNinetySevenFrameIncluded)
+{
+    sun->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sun.get()));
+    QApplication::processEvents();
+    EXPECT_EQ(sun->frameGeometry().size(), QSize(571, 297));
+    EXPECT_EQ(sun->size(), QSize(571, 297) - (sun->frameGeometry().size() - sun->size()));
+}
 
 TEST_F(Sun, DesignTexts)
 {

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QCheckBox>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -74,6 +75,19 @@ TEST_F(LogDialogTest, IntervalEditTakesOnlyDigitsAndBackspace)
     EXPECT_EQ(dialog.Edit1->text(), "1234");
     QTest::keyClick(dialog.Edit1, Qt::Key_Backspace);
     EXPECT_EQ(dialog.Edit1->text(), "123");
+}
+
+// A character that the input method types (a dead key's ^, a composed é) is a typed character
+// too: only digits are taken.
+TEST_F(LogDialogTest, IntervalEditTakesOnlyDigitsFromTheInputMethod)
+{
+    dialog.Edit1->clear();
+    for (const char* text : {"1", "^", "\xc3\xa9", "2", "a3"}) {
+        QInputMethodEvent input;
+        input.setCommitString(QString::fromUtf8(text));
+        QApplication::sendEvent(dialog.Edit1, &input);
+    }
+    EXPECT_EQ(dialog.Edit1->text(), "12");
 }
 
 // Keys pressed in the interval edit while the dialog runs modally: Enter presses OK, Esc

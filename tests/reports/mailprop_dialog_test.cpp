@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +107,42 @@ protected:
     Tmailprop dialog;
     MessageBoxRecorder boxes;
 };
+
+// The name prompt is centred on the screen when shown, not again when it comes back from being
+// minimised.
+TEST(PasswordDlg, ComingBackFromMinimisedKeepsItsPlace)
+{
+    TPasswordDlg prompt;
+    prompt.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&prompt));
+    const QPoint centred = prompt.pos();
+    prompt.move(centred + QPoint(-37, 23));
+    QApplication::processEvents();
+    const QPoint moved = prompt.pos();
+    ASSERT_NE(moved, centred);
+    prompt.setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    prompt.setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    ASSERT_TRUE(prompt.isVisible() && !prompt.isMinimized());
+    EXPECT_EQ(prompt.pos(), moved);
+    prompt.hide();
+    prompt.show();
+    EXPECT_EQ(prompt.pos(), centred) << "a showing centres it again";
+}
+
+// A character that the input method types into the time edit (a dead key's ^, a composed é)
+// is discarded as a typed one is; digits and ":" are taken.
+TEST_F(MailpropTest, TimeEditTakesOnlyDigitsAndColonFromTheInputMethod)
+{
+    dialog.Edit4->clear();
+    for (const char* text : {"7", "^", ":", "\xc3\xa9", "3", "x0"}) {
+        QInputMethodEvent input;
+        input.setCommitString(QString::fromUtf8(text));
+        QApplication::sendEvent(dialog.Edit4, &input);
+    }
+    EXPECT_EQ(dialog.Edit4->text(), "7:3");
+}
 
 TEST_F(MailpropTest, ControlsAndTexts)
 {
@@ -237,6 +274,7 @@ TEST_F(MailpropTest, OkWithoutChangesKeepsEveryTextsLines)
                                QStringLiteral("a,\"\",\"\""),       // several empty lines at the end
                                QStringLiteral("\"a b\",\"\""),      // a quoted line, then an empty one
                                QString(),                          // no line at all
+                               QStringLiteral("73\u00a0de\u00a0DL1ABC"), // no-break blanks stay
                                QStringLiteral("nix")};
     for (const QString& vor : texts) {
         for (const QString& nach : {QString(), QStringLiteral("\"\""), QStringLiteral("73,")}) {

@@ -10,6 +10,7 @@
 #include "reports/schedule.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
@@ -238,6 +239,23 @@ TEST_F(WinGTDialogTest, TimeEditsDiscardTheCtrlKeys)
         ctrl(edit, Qt::Key_X, 0x18);
         EXPECT_EQ(edit->text(), "123") << page.name << ": Ctrl+X";
         EXPECT_EQ(QApplication::clipboard()->text(), "Ablage") << page.name << ": Ctrl+X";
+        edit->clear();
+    }
+}
+
+// A character that the input method types (a dead key's ^, a composed é) is discarded too.
+TEST_F(WinGTDialogTest, TimeEditsTakeOnlyDigitsFromTheInputMethod)
+{
+    Show();
+    for (const Page& page : Pages) {
+        QLineEdit* edit = dialog.*page.edit;
+        edit->clear();
+        for (const char* text : {"0", "^", "\xc3\xa9", "7", ":", "30"}) {
+            QInputMethodEvent input;
+            input.setCommitString(QString::fromUtf8(text));
+            QApplication::sendEvent(edit, &input);
+        }
+        EXPECT_EQ(edit->text(), "0730") << page.name;
         edit->clear();
     }
 }
