@@ -1,6 +1,7 @@
 // The main menu's commands that write a report file at once, print the Read file and open the
 // read-me page; end to end, the simulator's values through a pseudo-terminal into the files.
 #include "client/main_window.h"
+#include "common/wait_until.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/serial_port.h"
@@ -29,18 +30,6 @@ using namespace ventolux;
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& cond)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > 20000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qSleep(10);
-    }
-    return true;
-}
 
 // An "lp" early on PATH that records each call's arguments, one line per call.
 class StandInLp {

@@ -17,6 +17,7 @@
 #include "tools/serial_writer.h"
 
 #include "view_windows.h"
+#include "common/wait_until.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,17 +34,6 @@ using station::StationGroup;
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& cond)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > 10000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 TEST(ProgramStart, ActiveAtStartupWithAPortThatOpens)
 {

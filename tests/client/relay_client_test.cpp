@@ -13,6 +13,7 @@
 #include "tools/group_builder.h"
 
 #include "relay_test_server.h"
+#include "common/byte_list.h"
 
 #include <QFile>
 #include <QLabel>
@@ -31,13 +32,6 @@ using station::StationGroup;
 
 namespace {
 
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray b;
-    for (int v : values)
-        b.append(char(v));
-    return b;
-}
 
 // The main window with its checksum grid on a record and settings of its own, started in an
 // empty folder.

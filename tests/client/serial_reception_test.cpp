@@ -14,6 +14,8 @@
 #include "tools/group_builder.h"
 #include "tools/pty_pair.h"
 #include "tools/serial_writer.h"
+#include "common/wait_until.h"
+#include "common/byte_list.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,18 +42,6 @@ using station::StationGroup;
 
 namespace {
 
-// Runs the event loop until cond holds or a generous limit passes.
-bool WaitUntil(const std::function<bool()>& cond)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > 10000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // A whole group: start byte, the data bytes and a checksum (correct unless `checksum` is given).
 QByteArray Group(StationGroup kind, QByteArray data, int checksum = -1)
@@ -62,13 +52,6 @@ QByteArray Group(StationGroup kind, QByteArray data, int checksum = -1)
     return g;
 }
 
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray b;
-    for (int v : values)
-        b.append(char(v));
-    return b;
-}
 
 // The main window with its checksum grid and raw input view, on a record and settings of its own.
 class Station : public ::testing::Test {

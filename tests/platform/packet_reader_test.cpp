@@ -1,4 +1,5 @@
 #include "platform/packet_reader.h"
+#include "common/byte_list.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -10,13 +11,6 @@ using platform::TComDataPacket;
 
 namespace {
 
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
 
 QByteArray Repeat(int value, int count)
 {

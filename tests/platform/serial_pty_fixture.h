@@ -2,6 +2,8 @@
 
 // A pseudo-terminal pair made by socat, and a plain file-descriptor end for the far side.
 
+#include "common/wait_until.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -18,19 +20,7 @@
 
 namespace serialtest {
 
-// Runs the event loop until cond holds or a generous limit passes; returns cond.
-inline bool WaitUntil(const std::function<bool()>& cond, int limitMs = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        ::usleep(1000);
-    }
-    return true;
-}
+using ::WaitUntil;
 
 class PtyPair {
 public:
