@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -674,6 +675,58 @@ TEST_F(IniFileTest, BatchDoesNotReplaceAReadOnlyFile)
     }
     EXPECT_TRUE(refused);
     EXPECT_EQ(ReadBytes(Path()), before);
+}
+
+} // namespace
+
+namespace {
+
+// Runs check as an ordinary user (root may read anything); its result, false when it ends otherwise.
+bool AsUser(const std::function<bool()>& check)
+{
+    if (::geteuid() != 0)
+        return check();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A file that exists but cannot be read is no empty file: a write would replace it by its one key.
+TEST_F(IniFileTest, UnreadableFileIsNotReplaced)
+{
+    const QByteArray before = "[ReadSchedule]\r\nTime0=07:00\r\n[Alles]\r\nComport=COM1\r\n";
+    WriteBytes(Path(), before);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(Path()).constData(), 0222), 0);
+    const auto refused = [](const std::function<void()>& write) {
+        try {
+            write();
+        } catch (const platform::EIniFileException&) {
+            return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(AsUser([&] {
+        TIniFile ini(Path());
+        if (ini.ReadString("Alles", "Comport", "COM2") != "COM2")
+            return false; // reads as empty: every key gives its default
+        return refused([&] { ini.WriteString("Alles", "Comport", "COM9"); });
+    })) << "key by key";
+    EXPECT_EQ(ReadBytes(Path()), before);
+    EXPECT_TRUE(AsUser([&] {
+        TIniFile ini(Path());
+        platform::IniFileBatch batch(ini);
+        ini.WriteString("Alles", "Comport", "COM9");
+        return refused([&] { batch.Commit(); }) && !ini.Updating();
+    })) << "in a batch";
+    EXPECT_EQ(ReadBytes(Path()), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"test.ini"}));
 }
 
 } // namespace
