@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -727,6 +729,37 @@ TEST_F(IniFileTest, UnreadableFileIsNotReplaced)
     })) << "in a batch";
     EXPECT_EQ(ReadBytes(Path()), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"test.ini"}));
+}
+
+} // namespace
+
+namespace {
+
+// The new file takes the old one's place: a link stays a link to the file it names, the mode stays.
+TEST_F(IniFileTest, ReplacementKeepsTheLinkAndTheMode)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("daten")));
+    const QString target = dir.filePath(QStringLiteral("daten/rorav.ini"));
+    WriteBytes(target, "[A]\r\nk=1\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("daten/rorav.ini"), Path()));
+    const auto mode = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(target).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+
+    TIniFile ini(Path());
+    ini.WriteString("A", "k", "2");
+    EXPECT_TRUE(QFileInfo(Path()).isSymLink());
+    EXPECT_EQ(ReadBytes(target), QByteArray("[A]\r\nk=2\r\n"));
+    EXPECT_EQ(mode(), 0640u);
+
+    ini.BeginUpdate();
+    ini.WriteString("A", "k", "3");
+    ini.EndUpdate();
+    EXPECT_TRUE(QFileInfo(Path()).isSymLink());
+    EXPECT_EQ(ReadBytes(target), QByteArray("[A]\r\nk=3\r\n"));
+    EXPECT_EQ(mode(), 0640u);
 }
 
 } // namespace
