@@ -307,8 +307,13 @@ bool WriteValue(Document& doc, const QByteArray& section, const QByteArray& key,
     Line line = MakeLine(key + '=' + value, eol);
     Classify(line, true);
     const bool opensSection = line.kind == Line::Section;
-    lines.insert(lines.begin() + qsizetype(after + 1), std::move(line));
-    if (opensSection) // a key name in brackets: the lines after it fall into a new section
+    const size_t at = after + 1;
+    lines.insert(lines.begin() + qsizetype(at), std::move(line));
+    // The lines as the file reads back: a key name in brackets makes the lines after it a new
+    // section; an empty line ending in LF after the new line's lone CR joins it as one CR LF.
+    const bool joinsNext = eol == LineEnd::Cr && at + 1 < lines.size() && lines[at + 1].text.isEmpty()
+        && lines[at + 1].end == LineEnd::Lf;
+    if (opensSection || joinsNext)
         doc = Parse(doc.Bytes());
     return true;
 }

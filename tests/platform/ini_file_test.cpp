@@ -507,6 +507,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {IniOp{IniOp::Delete, "A", "k", ""}, W("A", "n", "1"), IniOp{IniOp::Erase, "B", "", ""},
                    W("B", "j", "3"), IniOp{IniOp::Delete, "b", "J", ""}, W("A", "k", "4"),
                    IniOp{IniOp::Erase, "A", "", ""}, IniOp{IniOp::Erase, "nirgends", "", ""}, W("A", "k", "5")}},
+        BatchCase{"cr_line_end_before_an_empty_lf_line", QByteArray("[A]\rk=1\n\n; Ende\r"),
+                  {W("A", "neu", "1"), W("A", "zwei", "2"), IniOp{IniOp::Delete, "A", "neu", ""}}},
         BatchCase{"lines_before_any_section", QByteArray("oben\r\nk=v"), {W("A", "k", "1"), W("A", "j", "2")}},
         BatchCase{"erase_everything", QByteArray("[A]\r\nk=1\r\n"),
                   {IniOp{IniOp::Erase, "a", "", ""}, W("B", "j", "1"), IniOp{IniOp::Erase, "B", "", ""}}}),
