@@ -7,6 +7,7 @@
 #include "platform/text_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <utility>
@@ -235,12 +236,22 @@ Document Parse(const QByteArray& bytes)
     return doc;
 }
 
-Document Load(const QString& fileName)
+// The file's lines; a missing file reads as empty. A file that exists but cannot be read whole
+// reads as empty too, with readable false: a write must not replace it.
+Document Load(const QString& fileName, bool* readable = nullptr)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return Parse(QByteArray());
-    return Parse(file.readAll());
+    QByteArray bytes;
+    bool ok = false;
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
+        ok = file.error() == QFileDevice::NoError;
+    } else {
+        ok = !QFileInfo::exists(fileName);
+    }
+    if (readable)
+        *readable = ok;
+    return Parse(ok ? bytes : QByteArray());
 }
 
 [[noreturn]] void ThrowWriteError(const QString& fileName)
@@ -296,8 +307,13 @@ bool WriteValue(Document& doc, const QByteArray& section, const QByteArray& key,
     Line line = MakeLine(key + '=' + value, eol);
     Classify(line, true);
     const bool opensSection = line.kind == Line::Section;
-    lines.insert(lines.begin() + qsizetype(after + 1), std::move(line));
-    if (opensSection) // a key name in brackets: the lines after it fall into a new section
+    const size_t at = after + 1;
+    lines.insert(lines.begin() + qsizetype(at), std::move(line));
+    // The lines as the file reads back: a key name in brackets makes the lines after it a new
+    // section; an empty line ending in LF after the new line's lone CR joins it as one CR LF.
+    const bool joinsNext = eol == LineEnd::Cr && at + 1 < lines.size() && lines[at + 1].text.isEmpty()
+        && lines[at + 1].end == LineEnd::Lf;
+    if (opensSection || joinsNext)
         doc = Parse(doc.Bytes());
     return true;
 }
@@ -343,9 +359,13 @@ void Changing(const QString& fileName, Document* batch, bool& batchChanged, Chan
             batchChanged = true;
         return;
     }
-    Document doc = Load(fileName);
-    if (change(doc))
-        Store(fileName, doc.Bytes());
+    bool readable = true;
+    Document doc = Load(fileName, &readable);
+    if (!change(doc))
+        return;
+    if (!readable)
+        ThrowWriteError(fileName);
+    Store(fileName, doc.Bytes());
 }
 
 } // namespace
@@ -478,7 +498,7 @@ void TIniFile::BeginUpdate()
 {
     if (m_batchDepth++ > 0)
         return; // within a batch: the copy held stays
-    m_batch = std::make_unique<Document>(Load(m_fileName));
+    m_batch = std::make_unique<Document>(Load(m_fileName, &m_batchReadable));
     m_batchChanged = false;
 }
 
@@ -488,6 +508,8 @@ void TIniFile::EndUpdate()
         return;
     const std::unique_ptr<Document> doc = std::move(m_batch);
     const bool changed = std::exchange(m_batchChanged, false);
+    if (changed && !m_batchReadable)
+        ThrowWriteError(m_fileName);
     if (changed)
         Store(m_fileName, doc->Bytes());
 }

@@ -25,7 +25,8 @@ struct IniDocument;
 //
 // A write builds the whole new file beside the old one and renames it over the old one, so the
 // old file stays whole when the write fails; the failure throws EIniFileException. Writing the
-// value a key already holds leaves the file as it is.
+// value a key already holds leaves the file as it is. A file that exists but cannot be read reads
+// as empty, and a write to it throws instead of replacing it.
 //
 // A batch (BeginUpdate .. EndUpdate, or IniFileBatch) reads the file once and holds it in memory:
 // reads and writes in between work on that copy, and EndUpdate writes the file once, in the same
@@ -81,6 +82,7 @@ private:
     QString m_fileName;
     std::unique_ptr<detail::IniDocument> m_batch; // the file held during a batch
     bool m_batchChanged = false;
+    bool m_batchReadable = true; // false: the file exists but could not be read
     int m_batchDepth = 0;
 };
 

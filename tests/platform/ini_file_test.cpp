@@ -6,12 +6,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -504,6 +507,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {IniOp{IniOp::Delete, "A", "k", ""}, W("A", "n", "1"), IniOp{IniOp::Erase, "B", "", ""},
                    W("B", "j", "3"), IniOp{IniOp::Delete, "b", "J", ""}, W("A", "k", "4"),
                    IniOp{IniOp::Erase, "A", "", ""}, IniOp{IniOp::Erase, "nirgends", "", ""}, W("A", "k", "5")}},
+        BatchCase{"cr_line_end_before_an_empty_lf_line", QByteArray("[A]\rk=1\n\n; Ende\r"),
+                  {W("A", "neu", "1"), W("A", "zwei", "2"), IniOp{IniOp::Delete, "A", "neu", ""}}},
         BatchCase{"lines_before_any_section", QByteArray("oben\r\nk=v"), {W("A", "k", "1"), W("A", "j", "2")}},
         BatchCase{"erase_everything", QByteArray("[A]\r\nk=1\r\n"),
                   {IniOp{IniOp::Erase, "a", "", ""}, W("B", "j", "1"), IniOp{IniOp::Erase, "B", "", ""}}}),
@@ -674,6 +679,89 @@ TEST_F(IniFileTest, BatchDoesNotReplaceAReadOnlyFile)
     }
     EXPECT_TRUE(refused);
     EXPECT_EQ(ReadBytes(Path()), before);
+}
+
+} // namespace
+
+namespace {
+
+// Runs check as an ordinary user (root may read anything); its result, false when it ends otherwise.
+bool AsUser(const std::function<bool()>& check)
+{
+    if (::geteuid() != 0)
+        return check();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A file that exists but cannot be read is no empty file: a write would replace it by its one key.
+TEST_F(IniFileTest, UnreadableFileIsNotReplaced)
+{
+    const QByteArray before = "[ReadSchedule]\r\nTime0=07:00\r\n[Alles]\r\nComport=COM1\r\n";
+    WriteBytes(Path(), before);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(Path()).constData(), 0222), 0);
+    const auto refused = [](const std::function<void()>& write) {
+        try {
+            write();
+        } catch (const platform::EIniFileException&) {
+            return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(AsUser([&] {
+        TIniFile ini(Path());
+        if (ini.ReadString("Alles", "Comport", "COM2") != "COM2")
+            return false; // reads as empty: every key gives its default
+        return refused([&] { ini.WriteString("Alles", "Comport", "COM9"); });
+    })) << "key by key";
+    EXPECT_EQ(ReadBytes(Path()), before);
+    EXPECT_TRUE(AsUser([&] {
+        TIniFile ini(Path());
+        platform::IniFileBatch batch(ini);
+        ini.WriteString("Alles", "Comport", "COM9");
+        return refused([&] { batch.Commit(); }) && !ini.Updating();
+    })) << "in a batch";
+    EXPECT_EQ(ReadBytes(Path()), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"test.ini"}));
+}
+
+} // namespace
+
+namespace {
+
+// The new file takes the old one's place: a link stays a link to the file it names, the mode stays.
+TEST_F(IniFileTest, ReplacementKeepsTheLinkAndTheMode)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("daten")));
+    const QString target = dir.filePath(QStringLiteral("daten/rorav.ini"));
+    WriteBytes(target, "[A]\r\nk=1\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("daten/rorav.ini"), Path()));
+    const auto mode = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(target).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+
+    TIniFile ini(Path());
+    ini.WriteString("A", "k", "2");
+    EXPECT_TRUE(QFileInfo(Path()).isSymLink());
+    EXPECT_EQ(ReadBytes(target), QByteArray("[A]\r\nk=2\r\n"));
+    EXPECT_EQ(mode(), 0640u);
+
+    ini.BeginUpdate();
+    ini.WriteString("A", "k", "3");
+    ini.EndUpdate();
+    EXPECT_TRUE(QFileInfo(Path()).isSymLink());
+    EXPECT_EQ(ReadBytes(target), QByteArray("[A]\r\nk=3\r\n"));
+    EXPECT_EQ(mode(), 0640u);
 }
 
 } // namespace
