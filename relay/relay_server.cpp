@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
 #include "platform/exception.h"
 #include "relay/socket_calls.h"
@@ -75,7 +76,20 @@ void RelayServer::Open(int port)
         std::lock_guard lock(queryMutex_);
         loopRunning_ = true;
     }
-    thread_ = std::thread([this] { Loop(); });
+    try {
+        thread_ = std::thread([this] { Loop(); });
+    } catch (const std::system_error&) {
+        // No thread for the loop (out of resources): closed again, nothing left listening.
+        {
+            std::lock_guard lock(queryMutex_);
+            loopRunning_ = false;
+        }
+        listening_ = false;
+        for (int fd : {listener_, epoll_, wake_})
+            ::close(fd);
+        listener_ = epoll_ = wake_ = -1;
+        throw platform::Exception(SocketErrorText(ENOMEM));
+    }
 }
 
 void RelayServer::Close()

@@ -13,6 +13,9 @@
 #include "platform/ini_file.h"
 #include "tools/group_builder.h"
 
+#include <pthread.h>
+#include <sys/resource.h>
+
 using portello::ChecksumLine;
 using portello::RequestLine;
 using station::StationGroup;
@@ -58,6 +61,18 @@ bool HoldsForeignStartByte(StationGroup kind, const QByteArray& group)
         if (const auto other = station::GroupFromStartByte(quint8(group[i])); other && *other != kind)
             return true;
     return false;
+}
+
+// The process's address space in KB (VmSize).
+long VirtualKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').value(0).toLong();
+    return 0;
 }
 
 void WhenModal(std::function<void()> act)
@@ -482,6 +497,50 @@ TEST_F(RelayServer, ServerPortInUse)
     EXPECT_TRUE(boxes.Empty());
     EXPECT_TRUE(form->ServerActive());
     EXPECT_TRUE(form->ComPort1->Connected());
+}
+
+// The loop's thread cannot be made (no address space left for its stack): the error box shows,
+// the server is closed and its port free, and a later start works.
+TEST_F(RelayServer, ServerWhoseLoopCannotStart)
+{
+    // New threads get a stack larger than any kept from an ended thread, and the address space
+    // leaves room for small allocations only.
+    pthread_attr_t usual;
+    ASSERT_EQ(::pthread_getattr_default_np(&usual), 0);
+    pthread_attr_t large;
+    ::pthread_attr_init(&large);
+    ::pthread_attr_setstacksize(&large, 64 * 1024 * 1024);
+    ASSERT_EQ(::pthread_setattr_default_np(&large), 0);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &old), 0);
+    rlimit tight = old;
+    tight.rlim_cur = rlim_t(VirtualKb() + 2048) * 1024;
+    platform::MessageBoxRecorder boxes;
+    const bool limited = ::setrlimit(RLIMIT_AS, &tight) == 0;
+    if (limited)
+        form->Serverstarten1->trigger();
+    const bool restored = ::setrlimit(RLIMIT_AS, &old) == 0;
+    ::pthread_setattr_default_np(&usual);
+    ::pthread_attr_destroy(&large);
+    ::pthread_attr_destroy(&usual);
+    ASSERT_TRUE(limited);
+    ASSERT_TRUE(restored);
+    ASSERT_EQ(boxes.Boxes().size(), 1);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Out of resources"));
+    EXPECT_EQ(boxes.Last().icon, platform::Icon::Error);
+    EXPECT_FALSE(form->ComPort1->Connected());
+    EXPECT_FALSE(relaytest::CanConnect(port));
+    ASSERT_FALSE(form->ServerActive());
+
+    boxes.Clear();
+    Start();
+    FeedAll(12);
+    auto client = ConnectedClient(port);
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->Ask(Request(StationGroup::G8F), 35), relaytest::MakeGroup(StationGroup::G8F, 12));
+    form->Serveranhalten1->trigger();
+    EXPECT_FALSE(form->ServerActive());
+    EXPECT_TRUE(client->WaitClosed());
 }
 
 TEST_F(RelayServer, SerialPortThatCannotBeOpened)
