@@ -95,7 +95,8 @@ private:
     void OnNews();
     void DeliverRequestTimes();
 
-    // Set on the GUI thread while the loop does not run.
+    // Set on the GUI thread while the loop does not run; the loop alone renews listener_ at a
+    // restart.
     int port_ = 0;
     int listener_ = -1;
     int epoll_ = -1;
