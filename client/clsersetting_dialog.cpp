@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ventolux {
@@ -34,7 +33,7 @@ QLineEdit* NamedEdit(const char* name, const QString& text, QWidget* parent)
 
 } // namespace
 
-Tclsersetting::Tclsersetting(TClientSocket& s, QWidget* parent) : QDialog(parent), socket(s)
+Tclsersetting::Tclsersetting(TClientSocket& s, QWidget* parent) : platform::TFormDialog(parent), socket(s)
 {
     setObjectName(QStringLiteral("clsersetting"));
     setWindowTitle(QStringLiteral("Client/Server"));
@@ -104,14 +103,6 @@ void Tclsersetting::CheckBox1Click()
 {
     Edit1->setEnabled(!CheckBox1->isChecked());
     Edit3->setEnabled(!CheckBox1->isChecked());
-}
-
-void Tclsersetting::showEvent(QShowEvent* event)
-{
-    // Only when shown by its command: not when coming back from being minimised.
-    if (!event->spontaneous())
-        FormShow();
-    QDialog::showEvent(event);
 }
 
 } // namespace ventolux

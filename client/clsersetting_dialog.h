@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/form_dialog.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -13,13 +15,13 @@ namespace ventolux {
 class TClientSocket;
 
 // "Client/Server": the relay's address and port, and client mode on or off.
-class Tclsersetting : public QDialog {
+class Tclsersetting : public platform::TFormDialog {
     Q_OBJECT
 public:
     explicit Tclsersetting(TClientSocket& socket, QWidget* parent = nullptr);
 
     // Fills the controls from the client socket.
-    void FormShow();
+    void FormShow() override;
     // The edits are enabled exactly while "Client aktiv" has no check mark.
     void CheckBox1Click();
 
@@ -39,9 +41,6 @@ public:
     QPushButton* Button2;
 
     TClientSocket& socket;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 extern Tclsersetting* clsersetting;

@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -48,7 +47,7 @@ QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption
 } // namespace
 
 TLocator::TLocator(const ProgramSettings& settings, QWidget* parent)
-    : QDialog(parent)
+    : platform::TFormDialog(parent)
     , settings_(settings)
 {
     setObjectName(QStringLiteral("Locator"));
@@ -190,13 +189,6 @@ void TLocator::Edit1Change()
 void TLocator::Edit1Exit()
 {
     Button1->setDefault(true);
-}
-
-void TLocator::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        platform::Guard([this] { FormShow(); });
 }
 
 bool TLocator::eventFilter(QObject* watched, QEvent* event)

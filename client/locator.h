@@ -2,6 +2,8 @@
 
 #include "client/locator_calc.h"
 
+#include "platform/form_dialog.h"
+
 #include <QDialog>
 
 #include <optional>
@@ -18,7 +20,7 @@ struct ProgramSettings;
 
 // The locator calculator: the own locator as coordinates, the distance to a target locator,
 // and on OK the own locator and the ASYNOP position taken into the settings.
-class TLocator : public QDialog {
+class TLocator : public platform::TFormDialog {
     Q_OBJECT
 public:
     // settings: where each opening reads MyLocator from.
@@ -41,7 +43,7 @@ public:
     QPushButton* Button1; // "OK"
     QPushButton* Button2; // "Abbrechen"
 
-    void FormShow();
+    void FormShow() override;
     void Button3Click();
     void Button5Click();
     // The conversion of Button3Click: the coordinates of Edit3, or none after "Ungültige
@@ -55,7 +57,6 @@ public:
     void Edit1Exit();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ventolux {
@@ -34,7 +33,7 @@ QCheckBox* CheckBox(const QString& name, const QString& caption, QWidget* parent
 } // namespace
 
 TAlgprop::TAlgprop(ProgramSettings& settings, QWidget* parent)
-    : QDialog(parent)
+    : platform::TFormDialog(parent)
     , settings_(settings)
 {
     setObjectName("Algprop");
@@ -115,13 +114,6 @@ TAlgprop::TAlgprop(ProgramSettings& settings, QWidget* parent)
     layout->addLayout(columns);
     layout->addLayout(buttons);
     setFixedSize(sizeHint());
-}
-
-void TAlgprop::showEvent(QShowEvent* event)
-{
-    if (!event->spontaneous())
-        FormShow();
-    QDialog::showEvent(event);
 }
 
 int TAlgprop::RadioGroup1Index() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/form_dialog.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -19,12 +21,12 @@ struct ProgramSettings;
 extern const QStringList UTCdeltaItems;
 
 // "Allgemein": automatic files, end marker, rain gauge and time zone.
-class TAlgprop : public QDialog {
+class TAlgprop : public platform::TFormDialog {
     Q_OBJECT
 public:
     explicit TAlgprop(ProgramSettings& settings, QWidget* parent = nullptr);
 
-    void FormShow();
+    void FormShow() override;
 
     ProgramSettings& Settings() const { return settings_; }
 
@@ -51,9 +53,6 @@ public:
     QComboBox* UTCdelta;
     QPushButton* Button1; // "OK"
     QPushButton* Button2; // "Abbrechen"
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     ProgramSettings& settings_;

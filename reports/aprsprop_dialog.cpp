@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ventolux {
@@ -23,7 +22,7 @@ namespace ventolux {
 Taprsprop* aprsprop = nullptr;
 
 Taprsprop::Taprsprop(ProgramSettings& s, std::function<void()> writeAprsFile, QWidget* parent)
-    : QDialog(parent)
+    : platform::TFormDialog(parent)
     , settings(s)
     , writeAprsFile_(std::move(writeAprsFile))
 {
@@ -106,14 +105,6 @@ void Taprsprop::Button3Click()
     QString folder = Label3->text();
     if (ordner && ChooseFolder(*ordner, folder))
         Label3->setText(folder);
-}
-
-void Taprsprop::showEvent(QShowEvent* event)
-{
-    // Only when shown by its command: not when coming back from being minimised.
-    if (!event->spontaneous())
-        FormShow();
-    QDialog::showEvent(event);
 }
 
 void RunAprsDialog(Taprsprop& dialog)

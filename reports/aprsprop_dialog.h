@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/form_dialog.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -16,13 +18,13 @@ namespace ventolux {
 struct ProgramSettings;
 
 // "APRS ": path, time source and interval of the APRS file, with the current frame.
-class Taprsprop : public QDialog {
+class Taprsprop : public platform::TFormDialog {
     Q_OBJECT
 public:
     // `writeAprsFile` writes the file from the current data; the dialog calls it on every show.
     Taprsprop(ProgramSettings& settings, std::function<void()> writeAprsFile, QWidget* parent = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void Button3Click();
 
     QLineEdit* Edit1;
@@ -36,9 +38,6 @@ public:
     QPushButton* CancelButton;
 
     ProgramSettings& settings;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     std::function<void()> writeAprsFile_;

@@ -19,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -62,7 +61,7 @@ void AddCaptioned(QGridLayout* grid, int row, int column, const QString& caption
 } // namespace
 
 Tasynopprop::Tasynopprop(ProgramSettings& s, const QString& programFolder, QWidget* parent)
-    : QDialog(parent)
+    : platform::TFormDialog(parent)
     , settings(s)
     , programFolder_(programFolder)
 {
@@ -231,14 +230,6 @@ void Tasynopprop::Button3Click()
     QString folder = Label3->text();
     if (ordner && ChooseFolder(*ordner, folder))
         Label3->setText(folder);
-}
-
-void Tasynopprop::showEvent(QShowEvent* event)
-{
-    // Only a showing fills the controls, not the restore of a minimized window.
-    if (!event->spontaneous())
-        FormShow();
-    QDialog::showEvent(event);
 }
 
 void RunAsynopDialog(Tasynopprop& dialog)

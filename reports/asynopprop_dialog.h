@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/form_dialog.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -18,14 +20,14 @@ struct ProgramSettings;
 
 // "ASYNOP": target, schedule, archive, texts and position of the ASYNOP bulletin, with the
 // working file as it is when the dialog is shown.
-class Tasynopprop : public QDialog {
+class Tasynopprop : public platform::TFormDialog {
     Q_OBJECT
 public:
     // `programFolder` (ending in "/") holds the working file.
     Tasynopprop(ProgramSettings& settings, const QString& programFolder, QWidget* parent = nullptr);
 
     // Refills every control from the settings; starts a bulletin when the working file is missing.
-    void FormShow();
+    void FormShow() override;
     void AbsenderChange();
     void Button3Click();
 
@@ -62,9 +64,6 @@ public:
     QPushButton* CancelButton;
 
     ProgramSettings& settings;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* CreateFilePage();

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ventolux {
@@ -29,7 +28,7 @@ bool IsDigitKeyFilterBlocked(QEvent* event)
 Tlogprop* logprop = nullptr;
 
 Tlogprop::Tlogprop(ProgramSettings& s, platform::TTimer& timer, QWidget* parent)
-    : QDialog(parent)
+    : platform::TFormDialog(parent)
     , settings(s)
     , logtimer(timer)
 {
@@ -120,14 +119,6 @@ void Tlogprop::Button3Click()
     QString folder = Label3->text();
     if (ordner && ChooseFolder(*ordner, folder))
         Label3->setText(folder);
-}
-
-void Tlogprop::showEvent(QShowEvent* event)
-{
-    // Only when shown by its command: not when coming back from being minimised.
-    if (!event->spontaneous())
-        FormShow();
-    QDialog::showEvent(event);
 }
 
 bool Tlogprop::eventFilter(QObject* watched, QEvent* event)

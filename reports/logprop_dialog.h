@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/form_dialog.h"
+
 #include <QDialog>
 
 class QButtonGroup;
@@ -17,13 +19,13 @@ namespace ventolux {
 struct ProgramSettings;
 
 // "Wetterlog Einstellungen": folder, file rhythm, sub-folders and interval of the weather log.
-class Tlogprop : public QDialog {
+class Tlogprop : public platform::TFormDialog {
     Q_OBJECT
 public:
     Tlogprop(ProgramSettings& settings, platform::TTimer& logtimer, QWidget* parent = nullptr);
 
     // Refills every control from the settings and the timer.
-    void FormShow();
+    void FormShow() override;
     void CheckBox3Click();
     void Button3Click();
 
@@ -43,7 +45,6 @@ public:
     platform::TTimer& logtimer;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 

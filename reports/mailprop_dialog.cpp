@@ -132,7 +132,7 @@ void TPasswordDlg::showEvent(QShowEvent* event)
 // ---- Tmailprop ---------------------------------------------------------------------------------
 
 Tmailprop::Tmailprop(ProfileTable& profiles, TPasswordDlg& passwordDlg, QWidget* parent)
-    : QDialog(parent), profiles_(profiles), passwordDlg_(passwordDlg)
+    : platform::TFormDialog(parent), profiles_(profiles), passwordDlg_(passwordDlg)
 {
     setObjectName(QStringLiteral("mailprop"));
     setWindowTitle(QStringLiteral("Profile"));
@@ -212,13 +212,6 @@ void Tmailprop::SetItemIndex(int index)
     if (QAbstractButton* button = radioButtons_->button(index))
         button->setChecked(true);
     RadioGroup1Click();
-}
-
-void Tmailprop::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void Tmailprop::FormShow()

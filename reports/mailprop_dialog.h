@@ -2,6 +2,8 @@
 
 #include "reports/profiles.h"
 
+#include "platform/form_dialog.h"
+
 #include <QDialog>
 
 class QButtonGroup;
@@ -32,7 +34,7 @@ protected:
 };
 
 // "Profile": edits the profile table in place.
-class Tmailprop : public QDialog {
+class Tmailprop : public platform::TFormDialog {
     Q_OBJECT
 public:
     Tmailprop(ProfileTable& profiles, TPasswordDlg& passwordDlg, QWidget* parent = nullptr);
@@ -67,7 +69,7 @@ public:
     void UpdateText(); // the selected profile into the controls
     void SaveText();   // the controls into the selected profile
 
-    void FormShow();
+    void FormShow() override;
     void ComboBox1Change();
     void Button1Click(); // OK
     void Button5Click(); // Speichern
@@ -78,7 +80,6 @@ public:
     static bool Edit4KeyPress(const QKeyEvent& event);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -66,7 +66,7 @@ QLabel* Label(const QString& name, const QString& caption, QWidget* parent)
 
 Twingtprop::Twingtprop(ProgramSettings& settings, const QString& programFolder, const QString& nextImportTime,
                        const QString& nextReadTime, Tordner& ordner, QWidget* parent)
-    : QDialog(parent)
+    : platform::TFormDialog(parent)
     , settings_(settings)
     , programFolder_(programFolder)
     , nextImportTime_(nextImportTime)
@@ -195,13 +195,6 @@ QWidget* Twingtprop::CreatePage(bool import)
 QString Twingtprop::IniFileName() const
 {
     return programFolder_ + "rorav.ini";
-}
-
-void Twingtprop::showEvent(QShowEvent* event)
-{
-    if (!event->spontaneous())
-        FormShow();
-    QDialog::showEvent(event);
 }
 
 void Twingtprop::FormShow()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/form_dialog.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -17,7 +19,7 @@ struct ProgramSettings;
 class Tordner;
 
 // "WinGT Einstellungen": the Import and Read folders, the two schedules and their options.
-class Twingtprop : public QDialog {
+class Twingtprop : public platform::TFormDialog {
     Q_OBJECT
 public:
     // `programFolder` (ending in "/") holds rorav.ini with the schedules; the next times are
@@ -25,7 +27,7 @@ public:
     Twingtprop(ProgramSettings& settings, const QString& programFolder, const QString& nextImportTime,
                const QString& nextReadTime, Tordner& ordner, QWidget* parent = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void Button1Click();
     void Button2Click();
     void Button5Click();
@@ -78,7 +80,6 @@ public:
     QPushButton* Button4; // "Abbrechen"
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
