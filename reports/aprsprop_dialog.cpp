@@ -102,9 +102,8 @@ void Taprsprop::FormShow()
 
 void Taprsprop::Button3Click()
 {
-    QString folder = Label3->text();
-    if (ordner && ChooseFolder(*ordner, folder))
-        Label3->setText(folder);
+    if (ordner)
+        ChooseFolder(*ordner, *Label3);
 }
 
 void RunAprsDialog(Taprsprop& dialog)

@@ -227,9 +227,8 @@ void Tasynopprop::AbsenderChange()
 
 void Tasynopprop::Button3Click()
 {
-    QString folder = Label3->text();
-    if (ordner && ChooseFolder(*ordner, folder))
-        Label3->setText(folder);
+    if (ordner)
+        ChooseFolder(*ordner, *Label3);
 }
 
 void RunAsynopDialog(Tasynopprop& dialog)

@@ -116,9 +116,8 @@ void Tlogprop::CheckBox3Click()
 
 void Tlogprop::Button3Click()
 {
-    QString folder = Label3->text();
-    if (ordner && ChooseFolder(*ordner, folder))
-        Label3->setText(folder);
+    if (ordner)
+        ChooseFolder(*ordner, *Label3);
 }
 
 bool Tlogprop::eventFilter(QObject* watched, QEvent* event)

@@ -1,5 +1,7 @@
 #include "reports/ordner_dialog.h"
 
+#include <QLabel>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -161,6 +163,13 @@ bool ChooseFolder(Tordner& dialog, QString& folderText)
         return false;
     folderText = dialog.Directory();
     return true;
+}
+
+void ChooseFolder(Tordner& dialog, QLabel& folderLabel)
+{
+    QString folder = folderLabel.text();
+    if (ChooseFolder(dialog, folder))
+        folderLabel.setText(folder);
 }
 
 } // namespace ventolux

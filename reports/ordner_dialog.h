@@ -8,6 +8,8 @@ class QFileSystemModel;
 class QPushButton;
 class QTreeView;
 
+class QLabel;
+
 namespace ventolux {
 
 // The folder chooser "Ordner wählen...": the mounted volumes stand for the drives, the tree
@@ -45,5 +47,8 @@ extern Tordner* ordner;
 // What every "Durchsuchen..." button does: starts the chooser at `folderText`, shows it modally and,
 // when it closes with OK, replaces `folderText` by the chosen folder. Returns whether it did.
 bool ChooseFolder(Tordner& dialog, QString& folderText);
+// The same for a dialog's folder label: the chooser starts at its text and OK puts the chosen
+// folder there.
+void ChooseFolder(Tordner& dialog, QLabel& folderLabel);
 
 } // namespace ventolux

@@ -260,16 +260,12 @@ void Twingtprop::Edit2Exit() { MakeDefault(Button3); }
 
 void Twingtprop::Button1Click()
 {
-    QString folder = Label4->text();
-    if (ChooseFolder(ordner_, folder))
-        Label4->setText(folder);
+    ChooseFolder(ordner_, *Label4);
 }
 
 void Twingtprop::Button2Click()
 {
-    QString folder = Label6->text();
-    if (ChooseFolder(ordner_, folder))
-        Label6->setText(folder);
+    ChooseFolder(ordner_, *Label6);
 }
 
 void Twingtprop::AddTime(QLineEdit* edit, QListWidget* list)
