@@ -371,6 +371,22 @@ TEST_F(IniFileTest, WritingTheValueAlreadyThereLeavesTheFileAlone)
 
 namespace {
 
+// Runs check as an ordinary user (root may read anything); its result, false when it ends otherwise.
+bool AsUser(const std::function<bool()>& check)
+{
+    if (::geteuid() != 0)
+        return check();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Whether writing a key into the file throws, run as an ordinary user (root may write anything).
 bool WriteThrowsAsUser(const QString& path)
 {
@@ -382,17 +398,7 @@ bool WriteThrowsAsUser(const QString& path)
         }
         return false;
     };
-    if (::geteuid() != 0)
-        return attempt();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(2);
-        ::_exit(attempt() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return AsUser(attempt);
 }
 
 TEST_F(IniFileTest, ReadOnlyFileIsNotReplaced)
@@ -663,43 +669,13 @@ TEST_F(IniFileTest, BatchDoesNotReplaceAReadOnlyFile)
         }
         return false;
     };
-    bool refused = false;
-    if (::geteuid() != 0) {
-        refused = attempt();
-    } else {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(2);
-            ::_exit(attempt() ? 0 : 1);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        refused = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    EXPECT_TRUE(refused);
+    EXPECT_TRUE(AsUser(attempt));
     EXPECT_EQ(ReadBytes(Path()), before);
 }
 
 } // namespace
 
 namespace {
-
-// Runs check as an ordinary user (root may read anything); its result, false when it ends otherwise.
-bool AsUser(const std::function<bool()>& check)
-{
-    if (::geteuid() != 0)
-        return check();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(2);
-        ::_exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // A file that exists but cannot be read is no empty file: a write would replace it by its one key.
 TEST_F(IniFileTest, UnreadableFileIsNotReplaced)
