@@ -1,4 +1,5 @@
 #include "common/read_only_folder.h"
+#include "common/when_open.h"
 #include "platform/clock.h"
 #include "platform/exception.h"
 #include "platform/message_box.h"
@@ -32,18 +33,6 @@
 using namespace ventolux;
 
 namespace {
-
-// Runs `whileOpen` once the modal dialog is up, then presses `button`.
-void WhenOpen(QDialog& dialog, std::function<void()> whileOpen, QPushButton* button)
-{
-    QTimer::singleShot(0, &dialog, [&dialog, whileOpen, button] {
-        if (!dialog.isVisible())
-            return;
-        if (whileOpen)
-            whileOpen();
-        button->click();
-    });
-}
 
 class AsynopDialogTest : public ::testing::Test {
 protected:

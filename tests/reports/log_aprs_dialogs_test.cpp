@@ -1,4 +1,5 @@
 #include "platform/exception.h"
+#include "common/when_open.h"
 #include "platform/message_box.h"
 #include "platform/timer.h"
 #include "reports/aprsprop_dialog.h"
@@ -24,22 +25,6 @@
 #include <functional>
 
 using namespace ventolux;
-
-namespace {
-
-// Runs `whileOpen` once the modal dialog is up, then presses `button`.
-void WhenOpen(QDialog& dialog, std::function<void()> whileOpen, QPushButton* button)
-{
-    QTimer::singleShot(0, &dialog, [&dialog, whileOpen, button] {
-        if (!dialog.isVisible())
-            return;
-        if (whileOpen)
-            whileOpen();
-        button->click();
-    });
-}
-
-} // namespace
 
 class LogDialogTest : public ::testing::Test {
 protected:
