@@ -17,8 +17,12 @@ TClientSocket::TClientSocket(const QString& name, QObject* parent) : QTcpSocket(
         });
     });
     connect(this, &QAbstractSocket::errorOccurred, this, &TClientSocket::OnErrorOccurred);
-    // Each request is a send of its own on the wire as well.
-    connect(this, &QAbstractSocket::connected, this, [this] { setSocketOption(QAbstractSocket::LowDelayOption, 1); });
+    connect(this, &QAbstractSocket::stateChanged, this, &TClientSocket::OnStateChanged);
+    retryTimer_.setSingleShot(true);
+    connect(&retryTimer_, &QTimer::timeout, this, [this] {
+        if (Retrying() && state() == QAbstractSocket::UnconnectedState)
+            Attempt();
+    });
 }
 
 void TClientSocket::SetAddress(const QString& address)
@@ -39,22 +43,37 @@ void TClientSocket::SetPort(int port)
     port_ = port;
 }
 
+bool TClientSocket::Wanted() const
+{
+    return Active() || Retrying();
+}
+
 void TClientSocket::Open()
 {
-    if (state() != QAbstractSocket::UnconnectedState)
+    if (Active())
         return;
-    if (port_ < 0 || port_ > 65535) {
-        QueueError(QStringLiteral("Socket-Fehler: Ungültige Portnummer (%1, Port %2)").arg(address_).arg(port_));
-        return;
+    retryTimer_.stop();
+    if (state() != QAbstractSocket::UnconnectedState) {
+        open_ = false; // the end of the old attempt is no outage
+        abort();
     }
-    connectToHost(address_, quint16(port_));
+    open_ = true;
+    outageQuiet_ = false;
+    retries_ = 0;
+    Attempt();
 }
 
 void TClientSocket::Close()
 {
-    if (state() == QAbstractSocket::UnconnectedState)
-        return;
-    abort();
+    StopRetrying();
+    if (state() != QAbstractSocket::UnconnectedState)
+        abort();
+}
+
+void TClientSocket::StopRetrying()
+{
+    open_ = false;
+    retryTimer_.stop();
 }
 
 void TClientSocket::SendBuf(const QByteArray& bytes)
@@ -65,17 +84,48 @@ void TClientSocket::SendBuf(const QByteArray& bytes)
     flush();
 }
 
+void TClientSocket::Attempt()
+{
+    attemptAddress_ = address_;
+    attemptPort_ = port_;
+    if (port_ < 0 || port_ > 65535) {
+        ReportFailure(QStringLiteral("Socket-Fehler: Ungültige Portnummer (%1, Port %2)").arg(address_).arg(port_));
+        OnStateChanged(QAbstractSocket::UnconnectedState); // a failed attempt all the same
+        return;
+    }
+    connectToHost(address_, quint16(port_));
+}
+
+void TClientSocket::OnStateChanged(QAbstractSocket::SocketState state)
+{
+    if (state == QAbstractSocket::ConnectedState) {
+        // Each request is a send of its own on the wire as well.
+        setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        retries_ = 0;
+        outageQuiet_ = false;
+    } else if (state == QAbstractSocket::UnconnectedState && Retrying()) {
+        retryTimer_.start(retries_ == 0 ? FirstRetryMs : RetryMs);
+        ++retries_;
+    }
+}
+
 void TClientSocket::OnErrorOccurred(QAbstractSocket::SocketError error)
 {
     // The relay ending the connection (after a goodbye of any client, or when it stops) is no
-    // failure: the socket is simply unconnected afterwards.
-    if (error == QAbstractSocket::RemoteHostClosedError)
+    // failure, and neither are the refused attempts while it restarts.
+    if (error == QAbstractSocket::RemoteHostClosedError) {
+        outageQuiet_ = true;
         return;
-    QueueError(QStringLiteral("Socket-Fehler: %1 (%2, Port %3)").arg(errorString(), address_).arg(port_));
+    }
+    ReportFailure(
+        QStringLiteral("Socket-Fehler: %1 (%2, Port %3)").arg(errorString(), attemptAddress_).arg(attemptPort_));
 }
 
-void TClientSocket::QueueError(const QString& text)
+void TClientSocket::ReportFailure(const QString& text)
 {
+    if (outageQuiet_)
+        return;
+    outageQuiet_ = true;
     QMetaObject::invokeMethod(
         this, [text] { platform::Guard([&] { throw ESocketError(text); }); }, Qt::QueuedConnection);
 }

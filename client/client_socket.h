@@ -3,6 +3,7 @@
 #include "platform/exception.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <functional>
 
@@ -16,8 +17,11 @@ public:
 };
 
 // Client socket with its own address and port; Open starts a connection there, Active is the
-// established connection. Connection errors are shown in the default error box once the
-// current event is handled; the socket does not connect again by itself.
+// established connection. Once opened, and while Reconnect says so, a connection that ends or
+// an attempt that fails is tried again (FirstRetryMs after the end, then every RetryMs) until
+// it is up or Close is called. Errors are shown in the default error box once the current
+// event is handled, at most one box from an outage; an outage that begins with the peer ending
+// the connection shows none.
 class TClientSocket : public QTcpSocket {
     Q_OBJECT
 public:
@@ -31,27 +35,50 @@ public:
     int Port() const { return port_; }
     void SetPort(int port);
 
-    // Starts a connection (nothing while connecting or connected).
+    // Starts a connection to the current address and port; an attempt still running, or a
+    // wait for the next one, gives way to it. Nothing while connected.
     void Open();
-    // Ends the connection or the attempt at once.
+    // Ends the connection, the attempt and any further attempts at once.
     void Close();
+    // No further attempts; a connection that is up stays until the peer ends it.
+    void StopRetrying();
     bool Active() const { return state() == QAbstractSocket::ConnectedState; }
+    // Opened and not closed since: connected, or connecting or waiting to connect again while
+    // Reconnect allows it.
+    bool Wanted() const;
 
     // Sends the bytes as one send of their own; nothing while not connected.
     void SendBuf(const QByteArray& bytes);
 
     // The read event: runs inside the error guard each time data has arrived.
     std::function<void(TClientSocket*)> OnRead;
+    // Whether a lost connection or a failed attempt is tried again; unset: never.
+    std::function<bool()> Reconnect;
+
+    // The waits before the first attempt after an end or a failure, and before each further one.
+    int FirstRetryMs = 1500;
+    int RetryMs = 5000;
 
     static const QString CantChangeWhileActiveText;
 
 private:
+    bool Retrying() const { return open_ && Reconnect && Reconnect(); }
+    // Connects to the current address and port, remembered as the attempt's target.
+    void Attempt();
+    void OnStateChanged(QAbstractSocket::SocketState state);
     void OnErrorOccurred(QAbstractSocket::SocketError error);
-    // Shows the error in the default error box once the current event is handled.
-    void QueueError(const QString& text);
+    // Shows the error in the default error box once the current event is handled, unless the
+    // outage has had its box.
+    void ReportFailure(const QString& text);
 
     QString address_ = QStringLiteral("127.0.0.1");
     int port_ = 6980;
+    QString attemptAddress_;   // target of the current or last attempt
+    int attemptPort_ = 0;
+    bool open_ = false;        // between Open and Close
+    bool outageQuiet_ = false; // this outage has had its box, or began with the peer's close
+    int retries_ = 0;          // attempts since the connection was last up
+    QTimer retryTimer_;
 };
 
 } // namespace ventolux

@@ -82,6 +82,8 @@ void TForm1::CreateNonVisual()
 {
     ClientSocket1 = new TClientSocket(QStringLiteral("ClientSocket1"), this);
     ClientSocket1->OnRead = [this](TClientSocket* socket) { ClientSocket1Read(socket); };
+    // While "Aktiv" is on, a relay connection that ends is taken up again.
+    ClientSocket1->Reconnect = [this] { return C1->isChecked(); };
 
     tmrSekunden = new platform::TTimer(this);
     tmrSekunden->setObjectName(QStringLiteral("tmrSekunden"));
@@ -354,8 +356,7 @@ void TForm1::C1Click()
     } else {
         if (ComPort1->Connected())
             ComPort1->Close();
-        if (ClientSocket1->state() != QAbstractSocket::UnconnectedState)
-            ClientSocket1->Close();
+        ClientSocket1->Close();
     }
     Titelleiste();
 }
@@ -415,9 +416,12 @@ void TForm1::FormClose()
 {
     SaveSettings(*this);
     ComPort1->Close();
+    // The relay answers the goodbye and ends the connection; it is not taken up again.
     if (ClientSocket1->Active()) {
-        ClientSocket1->write(QByteArrayLiteral("-Disconnect"));
-        ClientSocket1->flush();
+        ClientSocket1->SendBuf(QByteArrayLiteral("-Disconnect"));
+        ClientSocket1->StopRetrying();
+    } else {
+        ClientSocket1->Close();
     }
 }
 

@@ -291,7 +291,7 @@ WindowSettings TakeWindowSettings(const TForm1& form)
     w.Left = form.x();
     w.Comport = form.ComPort1->Port();
     w.ActiveAtStartup = form.C1->isChecked();
-    w.ClientSocketOpen = form.ClientSocket1->Active();
+    w.ClientSocketOpen = form.ClientSocket1->Wanted();
     w.RemotePort = form.ClientSocket1->Port();
     w.RemoteIP = form.ClientSocket1->Address();
     w.LogInterval = int(form.logtimer->Interval());

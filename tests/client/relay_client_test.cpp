@@ -259,6 +259,7 @@ TEST_F(RelayClient, EveryKindIsDecodedByItsOwnDecoder)
 
 // ---- Connection ----------------------------------------------------------------------------
 
+// Without "Aktiv" a connection opened through the dialog is not taken up again.
 TEST_F(RelayClient, ARefusedConnectionReachesTheDefaultErrorBoxAndIsNotTriedAgain)
 {
     quint16 closedPort;
@@ -289,6 +290,72 @@ TEST_F(RelayClient, TheRelayEndingTheConnectionLeavesTheClientUnconnectedWithout
     EXPECT_TRUE(boxes.Empty());
     Step(0);
     EXPECT_EQ(socket->bytesToWrite(), 0);
+}
+
+// While "Aktiv" is on in client mode, the client keeps trying: one box for the outage, none
+// when the relay ends the connection, and the requests go on once it is up again.
+TEST_F(RelayClient, WhileActiveARefusedOrEndedConnectionIsTriedAgainWithOneBoxAtMost)
+{
+    quint16 relayPort;
+    {
+        TestServer gone;
+        relayPort = gone.Port();
+    }
+    socket->FirstRetryMs = 50;
+    socket->RetryMs = 100;
+    QSignalSpy states(socket, &QAbstractSocket::stateChanged);
+    const auto attempts = [&] {
+        int n = 0;
+        for (const QList<QVariant>& s : states)
+            n += s.at(0).value<QAbstractSocket::SocketState>() == QAbstractSocket::ConnectingState;
+        return n;
+    };
+    settings.ClientActive = true;
+    socket->SetPort(relayPort);
+    form->C1->trigger();
+    ASSERT_TRUE(WaitFor([&] { return attempts() >= 4; }));
+    ASSERT_EQ(boxes.Boxes().size(), 1);
+    EXPECT_TRUE(boxes.Last().text.contains(QString::number(relayPort))) << boxes.Last().text.toStdString();
+    EXPECT_TRUE(socket->Wanted());
+
+    QTcpServer relay;
+    ASSERT_TRUE(relay.listen(QHostAddress::LocalHost, relayPort));
+    ASSERT_TRUE(WaitFor([&] { return relay.hasPendingConnections() && socket->Active(); }));
+    QTcpSocket* peer = relay.nextPendingConnection();
+    Step(0);
+    QByteArray received;
+    EXPECT_TRUE(WaitFor([&] { return (received += peer->readAll()).size() >= 5; }));
+    EXPECT_EQ(received, Bytes({0x8F, 0x9F, 0xAF, 0xBF, 0xCF}));
+
+    peer->close();
+    ASSERT_TRUE(WaitFor([&] { return relay.hasPendingConnections() && socket->Active(); }));
+    EXPECT_EQ(boxes.Boxes().size(), 1) << boxes.Last().text.toStdString();
+
+    // Switched off: no further attempt, also when the connection cannot be made.
+    form->C1->trigger();
+    relay.close();
+    const int made = attempts();
+    Spin(500);
+    EXPECT_EQ(attempts(), made);
+    EXPECT_EQ(socket->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_FALSE(socket->Wanted());
+    EXPECT_EQ(boxes.Boxes().size(), 1);
+}
+
+// The address or port may change while an attempt runs; its error still names its own target.
+TEST_F(RelayClient, AnErrorNamesTheAddressAndPortThatFailed)
+{
+    FullListener hanging;
+    ASSERT_TRUE(hanging.ready);
+    socket->SetPort(hanging.port);
+    socket->Open();
+    Spin(300);
+    ASSERT_EQ(socket->state(), QAbstractSocket::ConnectingState);
+    socket->SetPort(server.Port());
+    hanging.Close(); // the next handshake attempt is refused
+    ASSERT_TRUE(WaitFor([&] { return !boxes.Empty(); }));
+    EXPECT_TRUE(boxes.Last().text.endsWith(QString("(127.0.0.1, Port %1)").arg(hanging.port)))
+        << boxes.Last().text.toStdString();
 }
 
 TEST_F(RelayClient, AddressAndPortAreRefusedToChangeOnlyWhileConnected)

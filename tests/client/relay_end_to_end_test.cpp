@@ -1,7 +1,9 @@
 // Ventolux in client mode against the real relay: the station simulator writes groups into a
 // pseudo-terminal pair, Portello reads the other end and serves them over TCP on 127.0.0.1.
+#include "client/clsersetting_dialog.h"
 #include "client/main_window.h"
 #include "client/settings_file.h"
+#include "platform/ini_file.h"
 #include "platform/message_box.h"
 #include "relay/main_window.h"
 #include "reports/program_settings.h"
@@ -9,11 +11,15 @@
 #include "tools/pty_pair.h"
 
 #include "relay_test_server.h"
+#include "common/when_open.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,11 +68,13 @@ protected:
         relay.reset();
     }
 
-    // A Ventolux started in its folder, in client mode towards the relay.
-    void StartClient()
+    // A Ventolux started in its folder, in client mode towards the relay (or another port).
+    void StartClient(quint16 remotePort = 0)
     {
         WriteFile(SettingsFileName(clientFolder.path() + "/"),
-                  QString("[ClientServer]\r\nClientActive=1\r\nRemotePort=%1\r\nRemoteIP=127.0.0.1\r\n").arg(port).toUtf8());
+                  QString("[ClientServer]\r\nClientActive=1\r\nRemotePort=%1\r\nRemoteIP=127.0.0.1\r\n")
+                      .arg(remotePort ? remotePort : port)
+                      .toUtf8());
         form = std::make_unique<TForm1>(data, settings);
         form->StartFolder = clientFolder.path() + "/";
         form->FormCreate();
@@ -96,6 +104,45 @@ protected:
     }
 
     QString Text(const char* label) const { return form->findChild<QLabel*>(label)->text(); }
+
+    // The window shows the humidities and the indoor temperature, asked for by the running
+    // 1-second timer (8F every 3 s, 9F every 7 s).
+    bool Shows(int humIn, const char* tempIn)
+    {
+        return WaitFor(
+            [&] {
+                return Text("Label8") == QString("Aktuell %1%").arg(humIn) &&
+                       Text("Label22") == QString::fromUtf8("Aktuell %1 °C").arg(tempIn);
+            },
+            30000);
+    }
+
+    // Another client connects and leaves: the relay ends every connection, this one's too.
+    void AnotherClientComesAndGoes()
+    {
+        QSignalSpy ended(form->ClientSocket1, &QAbstractSocket::disconnected);
+        QTcpSocket other;
+        other.connectToHost(QHostAddress::LocalHost, port);
+        ASSERT_TRUE(WaitFor([&] { return other.state() == QAbstractSocket::ConnectedState; }));
+        ASSERT_TRUE(WaitFor([&] { return relay->ClientCount() == 2; }));
+        other.write("-Disconnect");
+        other.flush();
+        ASSERT_TRUE(WaitFor([&] { return ended.count() > 0; }));
+    }
+
+    // The close says goodbye: the relay answers and ends the connection itself, and the client
+    // does not come back.
+    void CloseSaysGoodbye()
+    {
+        ASSERT_TRUE(form->ClientSocket1->Active());
+        form->close();
+        EXPECT_TRUE(WaitFor([&] { return form->ClientSocket1->state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_TRUE(WaitFor([&] { return relay->ClientCount() == 0 && !relay->RestartPending(); }));
+        Spin(form->ClientSocket1->FirstRetryMs + 1000);
+        EXPECT_EQ(relay->ClientCount(), 0);
+        EXPECT_EQ(form->ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+        EXPECT_TRUE(platform::TIniFile(SettingsFileName(clientFolder.path() + "/")).ReadBool("ClientServer", "ClientActive", false));
+    }
 
     platform::MessageBoxRecorder boxes;
     QTemporaryDir relayFolder;
@@ -146,28 +193,96 @@ TEST_F(RelayEndToEnd, ActivationInClientModeFillsTheRecordAndTheWindowAndTheClos
     EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
 }
 
+// The relay ends every connection when one client leaves; the others connect again and go on
+// with their requests.
+TEST_F(RelayEndToEnd, AnotherClientLeavingEndsTheConnectionAndTheClientComesBackToNewValues)
+{
+    Simulate({"--hum-in", "45", "--temp-in", "21.5"});
+    StartClient();
+    form->C1->trigger();
+    ASSERT_TRUE(Shows(45, "21,5"));
+
+    AnotherClientComesAndGoes();
+    Simulate({"--hum-in", "62", "--temp-in", "23.5"});
+    EXPECT_TRUE(Shows(62, "23,5"));
+    EXPECT_EQ(relay->ClientCount(), 1);
+    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
+    CloseSaysGoodbye();
+}
+
+// "Server anhalten" ends the connection and refuses the client's attempts; after "Server
+// starten" the client is back without a box.
+TEST_F(RelayEndToEnd, TheClientComesBackWhenTheRelayIsStartedAgain)
+{
+    Simulate({"--hum-in", "45", "--temp-in", "21.5"});
+    StartClient();
+    form->C1->trigger();
+    ASSERT_TRUE(Shows(45, "21,5"));
+
+    relay->Serveranhalten1->trigger();
+    ASSERT_FALSE(relay->ServerActive());
+    ASSERT_TRUE(WaitFor([&] { return form->ClientSocket1->state() == QAbstractSocket::UnconnectedState; }));
+    Spin(form->ClientSocket1->FirstRetryMs + 1000); // refused at least once
+    EXPECT_FALSE(form->ClientSocket1->Active());
+
+    relay->Serverstarten1->trigger();
+    ASSERT_TRUE(relay->ServerActive());
+    Simulate({"--hum-in", "62", "--temp-in", "23.5"});
+    EXPECT_TRUE(Shows(62, "23,5"));
+    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
+    CloseSaysGoodbye();
+}
+
+// An OK in "Client/Server" with a corrected port ends the attempt that hangs on the old one.
+TEST_F(RelayEndToEnd, OkWithACorrectedPortWhileAnAttemptHangsConnectsToTheNewPort)
+{
+    FullListener hanging;
+    ASSERT_TRUE(hanging.ready);
+    Simulate({"--hum-in", "45", "--temp-in", "21.5"});
+    StartClient(hanging.port);
+    auto dialog = std::make_unique<Tclsersetting>(*form->ClientSocket1, form.get());
+    clsersetting = dialog.get();
+    form->C1->trigger();
+    Spin(1000);
+    ASSERT_EQ(form->ClientSocket1->state(), QAbstractSocket::ConnectingState);
+
+    bool shown = false;
+    WhenOpen(
+        *dialog,
+        [&] {
+            shown = true;
+            dialog->Edit1->setText(QString::number(port));
+            dialog->CheckBox1->setChecked(true);
+        },
+        dialog->Button1);
+    form->ClientServer1->trigger();
+    clsersetting = nullptr;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(form->ClientSocket1->Port(), port);
+    EXPECT_TRUE(WaitFor([&] { return relay->ClientCount() == 1; }));
+    EXPECT_TRUE(Shows(45, "21,5"));
+    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
+    CloseSaysGoodbye();
+    EXPECT_EQ(platform::TIniFile(SettingsFileName(clientFolder.path() + "/")).ReadInteger("ClientServer", "RemotePort", 0),
+              port);
+}
+
 TEST_F(RelayEndToEnd, ClosingWhileNotConnectedSendsNothing)
 {
     StartClient();
-    // Another client's goodbye makes the relay end every connection, this one's too.
+    // Another client's goodbye makes the relay end every connection, this one's too; the close
+    // comes before the client connects again.
     form->C1->trigger();
     ASSERT_TRUE(WaitFor([&] { return form->ClientSocket1->Active(); }));
-    {
-        QTcpSocket other;
-        other.connectToHost(QHostAddress::LocalHost, port);
-        ASSERT_TRUE(WaitFor([&] { return other.state() == QAbstractSocket::ConnectedState; }));
-        ASSERT_TRUE(WaitFor([&] { return relay->ClientCount() == 2; }));
-        other.write("-Disconnect");
-        other.flush();
-        ASSERT_TRUE(WaitFor([&] { return form->ClientSocket1->state() == QAbstractSocket::UnconnectedState; }));
-        ASSERT_TRUE(WaitFor([&] { return relay->ClientCount() == 0 && !relay->RestartPending(); }));
-    }
-    ASSERT_TRUE(relay->ServerActive());
+    AnotherClientComesAndGoes();
     form->close();
-    Spin();
+    ASSERT_TRUE(WaitFor([&] { return relay->ServerActive() && !relay->RestartPending(); }));
+    Spin(form->ClientSocket1->FirstRetryMs + 1000);
     EXPECT_EQ(relay->ClientCount(), 0);
     EXPECT_EQ(form->ClientSocket1->state(), QAbstractSocket::UnconnectedState);
     EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
+    // It was still in client mode, waiting to connect again.
+    EXPECT_TRUE(platform::TIniFile(SettingsFileName(clientFolder.path() + "/")).ReadBool("ClientServer", "ClientActive", false));
 
     // A client that never connected: the close sends nothing either.
     form.reset();

@@ -11,6 +11,11 @@
 
 #include <functional>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace relayclienttest {
 
 // Runs the event loop until cond holds or a generous limit passes.
@@ -69,6 +74,42 @@ public:
     QTcpSocket* peer = nullptr;
     QByteArray received;
     bool listening = false;
+};
+
+// A listener on 127.0.0.1 whose accept queue is full: it accepts nothing, so a connection
+// attempt to it hangs until the listener is closed (then it is refused).
+class FullListener {
+public:
+    FullListener()
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(fd, 0) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+            return;
+        port = ntohs(a.sin_port);
+        // With a backlog of 0 one connection fills the queue.
+        filler.connectToHost(QHostAddress::LocalHost, port);
+        ready = WaitFor([&] { return filler.state() == QAbstractSocket::ConnectedState; });
+    }
+    ~FullListener() { Close(); }
+    FullListener(const FullListener&) = delete;
+    FullListener& operator=(const FullListener&) = delete;
+
+    void Close()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+
+    int fd = -1;
+    quint16 port = 0;
+    bool ready = false;
+    QTcpSocket filler;
 };
 
 // Points the socket at the server and waits until both ends are connected.
