@@ -442,7 +442,16 @@ void TForm1::GroupPacket(station::StationGroup kind, const QByteArray& payload)
         return;
     GroupReceived[size_t(row - 1)] = true;
     station::DecodeGroup(kind, payload, Data);
+    GroupDecoded(kind);
     FillMainWindow(*this, Data);
+}
+
+void TForm1::GroupDecoded(station::StationGroup kind)
+{
+    if (kind != station::StationGroup::GBF || RainGroupDecoded)
+        return;
+    RainGroupDecoded = true;
+    RainRolloverBase = Data.Rain.Total;
 }
 
 void TForm1::Packet8FPacket(const QByteArray& payload)

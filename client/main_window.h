@@ -172,6 +172,7 @@ public:
     quint16 LogCountdown = 0;
     quint16 AprsCountdown = 0;
     quint16 RainRolloverBase = 0;
+    bool RainGroupDecoded = false;          // a rain group has been decoded in this run
     quint16 RainSinceRollover = 0;
     std::array<quint8, 5> MinuteGustRing{};  // oldest first
 
@@ -284,6 +285,9 @@ private:
 
     // Checks one group, marks it in the checksum grid and decodes it.
     void GroupPacket(station::StationGroup kind, const QByteArray& payload);
+    // After a group of either input has been decoded: the run's first rain total is the
+    // base of the day's rain.
+    void GroupDecoded(station::StationGroup kind);
     // Closes the port, tells the user and switches the program wholly off.
     void PortFailure();
 

@@ -13,20 +13,20 @@
 
 namespace ventolux {
 
-bool DecodeRelayAnswer(const QByteArray& message, station::StationData& data)
+std::optional<station::StationGroup> DecodeRelayAnswer(const QByteArray& message, station::StationData& data)
 {
     if (message.isEmpty())
-        return false;
+        return std::nullopt;
     const auto kind = station::GroupFromStartByte(quint8(message.at(0)));
     if (!kind)
-        return false; // "+Disconnect", "Unknown: ..."
+        return std::nullopt; // "+Disconnect", "Unknown: ..."
     // A short answer, or the tail of a split answer that happens to begin with a start byte,
     // fails here: the relay sends only whole groups with a correct checksum.
     const QByteArray payload = message.mid(1, station::PayloadLength(*kind));
     if (!station::PayloadChecksumOk(*kind, payload))
-        return false;
+        return std::nullopt;
     station::DecodeGroup(*kind, payload, data);
-    return true;
+    return kind;
 }
 
 void TForm1::RelayRequestStep()
@@ -47,7 +47,8 @@ void TForm1::RelayRequestStep()
 
 void TForm1::ClientSocket1Read(TClientSocket* Socket)
 {
-    DecodeRelayAnswer(Socket->readAll(), Data);
+    if (const auto kind = DecodeRelayAnswer(Socket->readAll(), Data))
+        GroupDecoded(*kind);
     FillMainWindow(*this, Data);
 }
 
