@@ -578,15 +578,16 @@ TEST_F(Activation, FirstCompleteDataSetActsOnlyAtALaterSwitchOn)
         stream += sim::BuildGroup(kind, sent);
     ASSERT_TRUE(Send(stream));
     ASSERT_TRUE(WaitUntil([&] { return Results() == QStringList(5, "OK!"); }));
-    // The handlers do not call it: still pending, no rain base taken.
+    // The handlers do not call it: still pending; the base is the run's first rain total.
     EXPECT_EQ(form->GroupReceived, (std::array<bool, 5>{true, true, true, true, true}));
     EXPECT_TRUE(form->FirstDataSetPending);
-    EXPECT_EQ(form->RainRolloverBase, 0);
+    EXPECT_EQ(form->RainRolloverBase, 1234);
 
+    data.Rain.Total = 1250;
     PressF2();
     PressF2();
     EXPECT_FALSE(form->FirstDataSetPending);
-    EXPECT_EQ(form->RainRolloverBase, 1234);
+    EXPECT_EQ(form->RainRolloverBase, 1250);
 
     // And again at every further switch-on, with the data of that moment.
     data.Rain.Total = 1300;
