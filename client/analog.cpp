@@ -133,6 +133,7 @@ Tanalog::Tanalog(QWidget* mainWindow, const station::StationData& data)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAlignment(Qt::AlignCenter);
     Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Panel1->setAutoFillBackground(true); // opaque over a column that runs past the picture
     Panel1->installEventFilter(this);
 
     Timer1 = new platform::TTimer(this);
@@ -238,7 +239,8 @@ void Tanalog::AlignControls()
 {
     Panel1->setGeometry(0, 0, width(), kPanelHeight);
     Image1->setGeometry(0, kPanelHeight, width(), height() - kPanelHeight);
-    balken->raise();
+    // Over the picture, under the caption bar, also where it runs past the picture's top.
+    balken->stackUnder(Panel1);
 }
 
 void Tanalog::resizeEvent(QResizeEvent* event)

@@ -52,6 +52,9 @@ TfrmSonne::TfrmSonne(QWidget* mainWindow)
                         const char* editName, const QString& text) {
         label = new QLabel(caption, Bevel1);
         label->setObjectName(QString::fromLatin1(labelName));
+        // A label takes the column's width and never sets it: the column starts at 145
+        // pixels whatever the day, and the splitter alone widens or narrows it.
+        label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
         edit = new QLineEdit(text, Bevel1);
         edit->setObjectName(QString::fromLatin1(editName));
         // Enter presses the default button.

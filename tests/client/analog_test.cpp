@@ -191,6 +191,22 @@ TEST_F(Gauge, QuantityChangeUpdatesCaptionBarAndColumnAtOnce)
     }
 }
 
+TEST_F(Gauge, ColumnAboveTheScaleRunsUnderTheCaptionBar)
+{
+    data.TempOut.Current = 600; // 60 degC, past the picture's top edge
+    gauge->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(gauge.get()));
+    QApplication::processEvents();
+    ASSERT_LT(gauge->balken->y(), 0);
+    const QImage window = gauge->grab().toImage();
+    // The caption bar reads as it does on its own, name and all; below it the column shows.
+    const QImage bar = gauge->Panel1->grab().toImage();
+    EXPECT_TRUE(window.copy(gauge->Panel1->geometry()) == bar.convertToFormat(window.format()))
+        << "the column is drawn over the caption bar";
+    const QColor mercury = window.pixelColor(gauge->balken->geometry().center().x(), gauge->Panel1->height() + 2);
+    EXPECT_GT(mercury.red(), mercury.blue() + 60);
+}
+
 TEST_F(Gauge, ShowLayoutEndsWithTheResizeRuleWidth)
 {
     gauge->show();

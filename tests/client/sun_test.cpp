@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -87,6 +88,32 @@ TEST_F(Sun, DayLabelIsCompletedAtCreation)
     platform::SetClock(QDateTime(QDate(2002, 12, 15), QTime(10, 0)));
     created.Button1->click();
     EXPECT_EQ(created.Label3->text(), "Tag im Jahr (Heute: 348)");
+}
+
+TEST_F(Sun, InputColumnStartsAt145WhateverTheDayLabel)
+{
+    // Drags the splitter's handle by dx pixels, as the mouse does.
+    auto drag = [](QSplitter* splitter, int dx) {
+        QWidget* handle = splitter->handle(1);
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip + QPoint(dx, 0));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(dx, 0));
+    };
+    for (const QDate& day : {QDate(2002, 1, 30), QDate(2002, 4, 10), QDate(2002, 12, 14), QDate(2004, 12, 31)}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        platform::ClockFixture clock(QDateTime(day, QTime(10, 0)));
+        TfrmSonne created(&main);
+        created.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&created));
+        QApplication::processEvents();
+        EXPECT_EQ(created.Label3->text(), QString("Tag im Jahr (Heute: %1)").arg(day.dayOfYear()));
+        EXPECT_EQ(created.Bevel1->width(), 145);
+        drag(created.Splitter1, 60);
+        EXPECT_EQ(created.Bevel1->width(), 205);
+        drag(created.Splitter1, -85);
+        EXPECT_EQ(created.Bevel1->width(), 120);
+    }
 }
 
 TEST_F(Sun, WorkedExampleWithTheDefaultInputs)

@@ -8,6 +8,7 @@
 #include "platform/ini_file.h"
 #include "platform/message_box.h"
 #include "platform/serial_port.h"
+#include "platform/text_file.h"
 #include "platform/timer.h"
 #include "reports/profiles.h"
 #include "reports/program_settings.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 using namespace ventolux;
@@ -371,6 +373,46 @@ TEST_F(Timers, AprsScheduleAndPanel)
         EXPECT_EQ(written, c.written);
         form->C1Click();
         EXPECT_EQ(form->windowTitle(), "Ventolux - Inaktiv");
+    }
+    EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(Timers, MinuteTickWritesTheAprsFileAfterTheGustRingAndTheRainStep)
+{
+    Start(At(14, 10, 0, 0));
+    ASSERT_EQ(form->RolloverTime, "1000");
+    settings.APRSIntervall = 1;
+    Activate();
+    form->RainRolloverBase = 5930;
+    // Gust and rain field of the file the tick wrote.
+    auto fields = [&] {
+        const QStringList aprs = platform::ReadTextLines(folder + "aprs.txt");
+        const QString line = aprs.value(1);
+        const int g = line.indexOf('g');
+        const int p = line.indexOf('p');
+        return (line.mid(g, 4) + " " + line.mid(p, 4)).toStdString();
+    };
+    struct Case {
+        QDateTime tick;
+        std::array<quint8, 5> ring; // before the tick
+        quint16 minuteMax, rainTotal;
+        const char* file;
+    };
+    const Case cases[] = {
+        // The oldest entry, 20.0 m/s, leaves the ring; the minute's 12.3 m/s is the highest
+        // (27.5 mph); 6 mm since the rollover are 24 hundredths of an inch.
+        {At(14, 10, 1, 0), {200, 10, 20, 30, 40}, 123, 5936, "g028 p024"},
+        // At the start time of day the base is taken first: nothing since the rollover.
+        {At(15, 10, 0, 0), {10, 20, 30, 40, 123}, 0, 5940, "g028 p000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tick.toString().toStdString());
+        form->MinuteGustRing = c.ring;
+        data.Wind.MinuteMax = c.minuteMax;
+        data.Rain.Total = c.rainTotal;
+        Taken("aprs.txt");
+        MinuteAt(c.tick);
+        EXPECT_EQ(fields(), c.file);
     }
     EXPECT_TRUE(boxes.Empty());
 }
