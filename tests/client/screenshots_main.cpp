@@ -7,6 +7,7 @@
 #include "client/main_window.h"
 #include "client/wind_list.h"
 #include "client/wind_rose.h"
+#include "platform/clock.h"
 #include "platform/serial_port.h"
 #include "reports/program_settings.h"
 #include "station/station_data.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     station::StationData data;
     ProgramSettings settings;
+    // The program's clock runs on minute by minute as the pictures need it.
+    platform::SetClock(QDateTime(QDate::currentDate(), QTime(7, 0, 0)));
     TForm1 form(data, settings);
     form.StartFolder = folder.path() + "/";
     form.FormCreate();
@@ -60,7 +63,7 @@ int main(int argc, char** argv)
     form.Windrose1->trigger();
     QApplication::processEvents();
 
-    auto simulate = [&](const QString& gust) {
+    auto simulate = [&](const QString& gust, const QString& rainTotal) {
         QProcess sim;
         sim.start(stationsim, {"--device", pair.Second(), "--count", "1", "--interval-ms", "0",
                                "--temp-in", "21.5", "--temp-in-min", "19.8", "--temp-in-max", "22.4",
@@ -68,19 +71,28 @@ int main(int argc, char** argv)
                                "--hum-in", "43", "--hum-out", "87", "--hum-out-min", "71",
                                "--pressure", "1002", "--sea-level", "1019.6", "--trend", "4",
                                "--forecast", "4", "--dew-in", "8", "--dew-out", "1",
-                               "--rain-rate", "0", "--rain-yesterday", "3", "--rain-total", "417",
+                               "--rain-rate", "0", "--rain-yesterday", "3", "--rain-total", rainTotal,
                                "--gust", gust, "--dir", "237", "--avg", "5.8", "--avg-dir", "240",
                                "--max-gust", "19.3", "--max-dir", "250", "--chill", "-8",
                                "--chill-min", "-11", "--display", "1"});
         sim.waitForFinished(30000);
     };
-    simulate("14.1");
+    // Two minutes of a station: the status bar counts down, and the day's rain has grown.
+    simulate("14.1", "417");
     if (!QTest::qWaitFor([&] { return form.Label66->text().startsWith("Aktuell: 14,1"); }, 20000))
         std::fprintf(stderr, "no wind group arrived\n");
+    platform::AdvanceClock(60000);
     MinuteTick(form);
-    simulate("12.6");
+    simulate("12.6", "419");
     if (!QTest::qWaitFor([&] { return form.Label66->text().startsWith("Aktuell: 12,6"); }, 20000))
         std::fprintf(stderr, "no second wind group arrived\n");
+    platform::AdvanceClock(60000);
+    MinuteTick(form);
+    simulate("12.6", "419");
+    if (!QTest::qWaitFor([&] { return form.Label79->text() == "Seit 24h: 2 mm"; }, 20000))
+        std::fprintf(stderr, "no rain since the start\n");
+    platform::AdvanceClock(17000);
+    form.tmrSekundenTimer();
     rose.move(form.frameGeometry().right() + 10, 0);
     QTest::qWait(300); // let the windows paint
     bool ok = form.grab().save(out.filePath("main_window.png")) &&
