@@ -20,6 +20,34 @@ std::filesystem::path PathOf(const QString& name)
 
 } // namespace
 
+namespace {
+
+enum class Replacement { Done, NoTemporaryFile, Failed };
+
+Replacement Replace(const QString& fileName, const QByteArray& bytes)
+{
+    QSaveFile file(fileName);
+    // Unbuffered: a write cut short (a full disk) shows in the count written, where the buffer
+    // would report it whole and the cut file would replace the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return Replacement::NoTemporaryFile;
+    if (file.write(bytes) != bytes.size() || file.size() != bytes.size()) {
+        file.cancelWriting();
+        return Replacement::Failed;
+    }
+    return file.commit() ? Replacement::Done : Replacement::Failed;
+}
+
+bool WriteInPlace(const QString& fileName, const QByteArray& bytes)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return false;
+    return file.write(bytes) == bytes.size() && file.size() == bytes.size();
+}
+
+} // namespace
+
 bool CopyFile(const QString& from, const QString& to)
 {
     if (from.isEmpty() || to.isEmpty())
@@ -31,21 +59,23 @@ bool CopyFile(const QString& from, const QString& to)
     if (!source.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = source.readAll();
-    return source.error() == QFileDevice::NoError && ReplaceFile(to, bytes);
+    if (source.error() != QFileDevice::NoError)
+        return false;
+    switch (Replace(to, bytes)) {
+    case Replacement::Done:
+        return true;
+    case Replacement::Failed:
+        return false;
+    case Replacement::NoTemporaryFile:
+        // The folder takes no new files: a target that may be written is written over.
+        return FileExists(to) && WriteInPlace(to, bytes);
+    }
+    return false;
 }
 
 bool ReplaceFile(const QString& fileName, const QByteArray& bytes)
 {
-    QSaveFile file(fileName);
-    // Unbuffered: a write cut short (a full disk) shows in the count written, where the buffer
-    // would report it whole and the cut file would replace the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (file.write(bytes) != bytes.size() || file.size() != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return Replace(fileName, bytes) == Replacement::Done;
 }
 
 bool FileExists(const QString& fileName)

@@ -72,6 +72,9 @@ QByteArray Lowered(QByteArrayView name)
     return out;
 }
 
+// A UTF-8 byte order mark, as some editors begin a file with it.
+constexpr QByteArrayView kByteOrderMark = "\xEF\xBB\xBF";
+
 enum class LineEnd : quint8 { None, CrLf, Lf, Cr };
 
 QByteArrayView LineEndBytes(LineEnd e)
@@ -151,8 +154,9 @@ void Classify(Line& line, bool inSection)
 namespace detail {
 
 // The file as lines: the lines before the first section, then one block per section header,
-// the header first.
+// the header first. A byte order mark at the start of the file stands before the first line.
 struct IniDocument {
+    bool byteOrderMark = false;
     std::vector<std::vector<Line>> blocks{1};
     QHash<QByteArray, int> firstBlock; // section name in lower case -> its first block
 
@@ -191,12 +195,14 @@ struct IniDocument {
 
     QByteArray Bytes() const
     {
-        qsizetype size = 0;
+        qsizetype size = kByteOrderMark.size();
         for (const auto& block : blocks)
             for (const Line& line : block)
                 size += line.text.size() + 2;
         QByteArray out;
         out.reserve(size);
+        if (byteOrderMark)
+            out.append(kByteOrderMark);
         for (const auto& block : blocks)
             for (const Line& line : block) {
                 out.append(line.text);
@@ -215,7 +221,8 @@ using Document = detail::IniDocument;
 Document Parse(const QByteArray& bytes)
 {
     Document doc;
-    qsizetype pos = 0;
+    doc.byteOrderMark = bytes.startsWith(kByteOrderMark);
+    qsizetype pos = doc.byteOrderMark ? kByteOrderMark.size() : 0;
     while (pos < bytes.size()) {
         Line line;
         qsizetype e = pos;
@@ -323,6 +330,8 @@ template <class Keep>
 Document Filtered(const Document& doc, Keep keep)
 {
     QByteArray out;
+    if (doc.byteOrderMark)
+        out.append(kByteOrderMark);
     for (size_t b = 0; b < doc.blocks.size(); ++b)
         for (size_t i = 0; i < doc.blocks[b].size(); ++i)
             if (keep(b, i)) {

@@ -20,6 +20,7 @@ struct IniDocument;
 // value, with blanks and tabs around key and value dropped; the first section of a name and
 // the first key of a name in it win; lines starting with ";", lines without "=", and lines
 // before the first section are no keys and are kept as they are. Quotes are part of the value.
+// A UTF-8 byte order mark at the start of the file stands before its first line and stays there.
 // Lines end in CR LF, LF or CR; new lines take the ending the file uses (CR LF in a new file);
 // line breaks inside a written name or value become blanks.
 //

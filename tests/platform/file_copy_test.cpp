@@ -1,6 +1,7 @@
 #include "platform/file_copy.h"
 
 #include "common/file_size_limit.h"
+#include "common/read_only_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,6 +68,36 @@ TEST(CopyFile, ACopyCutShortLeavesTheTargetAsItWas)
     }
     EXPECT_EQ(Bytes(to), QByteArray("alt\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file is left";
+}
+
+// A folder that takes no new files (one shared with a mailbox program can be set up so) with a
+// target in it that may be written: the copy writes the target in place.
+TEST(CopyFile, WritesAWritableTargetInPlaceWhereTheFolderTakesNoNewFiles)
+{
+    struct Case {
+        QByteArray old, copy;
+    };
+    const Case cases[] = {
+        {"eine viel laengere alte Datei\r\n", "kurz\r\n"},
+        {"alt\r\n", QByteArray(64 * 1024, 'x')},
+        {"alt\r\n", ""},
+    };
+    QTemporaryDir program;
+    QTemporaryDir shared;
+    const QString from = program.filePath("asynoptmp.txt");
+    const QString to = shared.filePath("bulletin.txt");
+    for (const Case& c : cases) {
+        Put(from, c.copy);
+        Put(to, c.old);
+        ReadOnlyFolder readOnly(shared.path());
+        if (!readOnly.Refuses())
+            GTEST_SKIP() << "this file system lets the folder be written";
+        EXPECT_TRUE(CopyFile(from, to)) << c.copy.size() << " bytes";
+        EXPECT_EQ(Bytes(to), c.copy);
+        EXPECT_EQ(QDir(shared.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"bulletin.txt"}));
+        EXPECT_FALSE(CopyFile(from, shared.filePath("neu.txt"))) << "no new file in that folder";
+        EXPECT_FALSE(QFile::exists(shared.filePath("neu.txt")));
+    }
 }
 
 TEST(Folders, ForceDirectoriesCreatesEveryMissingParent)

@@ -520,6 +520,74 @@ INSTANTIATE_TEST_SUITE_P(
                   {IniOp{IniOp::Erase, "a", "", ""}, W("B", "j", "1"), IniOp{IniOp::Erase, "B", "", ""}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file that begins with a UTF-8 byte order mark, as some editors write it.
+const QByteArray kMark("\xEF\xBB\xBF");
+const QByteArray kMarked = kMark + "[Alles]\r\nComport=COM1\r\n[WinGT]\r\nReadMinute=1\r\n";
+
+TEST_F(IniFileTest, FirstSectionAfterAByteOrderMarkIsRead)
+{
+    WriteBytes(Path(), kMarked);
+    const TIniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("alles", "Comport", "COM2"), "COM1");
+    EXPECT_EQ(ini.ReadSections(), QStringList({"Alles", "WinGT"}));
+    EXPECT_EQ(ini.ReadSection("Alles"), QStringList({"Comport"}));
+    EXPECT_TRUE(ini.ValueExists("Alles", "Comport"));
+}
+
+struct MarkCase {
+    const char* name;
+    QByteArray file;
+    std::vector<IniOp> ops;
+    QByteArray expected;
+};
+
+void PrintTo(const MarkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class IniByteOrderMarkTest : public IniFileTest, public ::testing::WithParamInterface<MarkCase> {};
+
+// Each change finds the first section and keeps the mark where it is, key by key and in a batch.
+TEST_P(IniByteOrderMarkTest, ChangesKeepTheMarkAndTheFirstSection)
+{
+    const MarkCase& c = GetParam();
+    WriteBytes(Path(), c.file);
+    TIniFile ini(Path());
+    for (const IniOp& op : c.ops)
+        Apply(ini, op);
+    EXPECT_EQ(ReadBytes(Path()), c.expected) << "key by key";
+
+    WriteBytes(Path(), c.file);
+    {
+        platform::IniFileBatch batch(ini);
+        for (const IniOp& op : c.ops)
+            Apply(ini, op);
+        batch.Commit();
+    }
+    EXPECT_EQ(ReadBytes(Path()), c.expected) << "in a batch";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, IniByteOrderMarkTest,
+    ::testing::Values(
+        MarkCase{"write_existing_key", kMarked, {W("Alles", "Comport", "COM3")},
+                 kMark + "[Alles]\r\nComport=COM3\r\n[WinGT]\r\nReadMinute=1\r\n"},
+        MarkCase{"write_new_key", kMarked, {W("ALLES", "MyLocator", "JO30XN")},
+                 kMark + "[Alles]\r\nComport=COM1\r\nMyLocator=JO30XN\r\n[WinGT]\r\nReadMinute=1\r\n"},
+        MarkCase{"delete_key", kMarked, {IniOp{IniOp::Delete, "Alles", "comport", ""}},
+                 kMark + "[Alles]\r\n[WinGT]\r\nReadMinute=1\r\n"},
+        MarkCase{"erase_first_section", kMarked, {IniOp{IniOp::Erase, "Alles", "", ""}},
+                 kMark + "[WinGT]\r\nReadMinute=1\r\n"},
+        MarkCase{"erase_all_then_write", kMarked,
+                 {IniOp{IniOp::Erase, "Alles", "", ""}, IniOp{IniOp::Erase, "WinGT", "", ""}, W("A", "k", "1")},
+                 kMark + "[A]\r\nk=1\r\n"},
+        MarkCase{"mark_alone", kMark, {W("Alles", "Comport", "COM3")}, kMark + "[Alles]\r\nComport=COM3\r\n"},
+        MarkCase{"lines_before_the_first_section", kMark + "; Kommentar\n[Alles]\nComport=COM1\n",
+                 {W("Alles", "Comport", "COM3"), W("Alles", "neu", "1")},
+                 kMark + "; Kommentar\n[Alles]\nComport=COM3\nneu=1\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(IniFileTest, BatchHoldsTheFileFromBeginToEndUpdate)
 {
     WriteBytes(Path(), "[A]\r\nk=1\r\n");
