@@ -18,10 +18,6 @@ std::filesystem::path PathOf(const QString& name)
     return std::filesystem::path(std::string(encoded.constData(), size_t(encoded.size())));
 }
 
-} // namespace
-
-namespace {
-
 enum class Replacement { Done, NoTemporaryFile, Failed };
 
 Replacement Replace(const QString& fileName, const QByteArray& bytes)
