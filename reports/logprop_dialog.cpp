@@ -122,7 +122,7 @@ void Tlogprop::Button3Click()
 
 bool Tlogprop::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Edit1 && (IsDigitKeyFilterBlocked(event) || InputMethodTextDiscarded(watched, event)))
+    if (watched == Edit1 && (IsDigitKeyFilterBlocked(event) || FilterInputMethodText(watched, event)))
         return true;
     return QDialog::eventFilter(watched, event);
 }

@@ -318,7 +318,7 @@ bool Tmailprop::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Edit4 && event->type() == QEvent::KeyPress)
         return !Edit4KeyPress(*static_cast<QKeyEvent*>(event));
-    if (watched == Edit4 && InputMethodTextDiscarded(watched, event, u":"))
+    if (watched == Edit4 && FilterInputMethodText(watched, event, u":"))
         return true;
     return QDialog::eventFilter(watched, event);
 }

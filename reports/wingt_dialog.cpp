@@ -220,7 +220,7 @@ bool Twingtprop::eventFilter(QObject* watched, QEvent* event)
     if (watched != Edit1 && watched != Edit2)
         return QDialog::eventFilter(watched, event);
     const bool import = watched == Edit1;
-    if (InputMethodTextDiscarded(watched, event))
+    if (FilterInputMethodText(watched, event))
         return true;
     switch (event->type()) {
     case QEvent::KeyPress: {

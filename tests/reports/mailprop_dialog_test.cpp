@@ -132,7 +132,7 @@ TEST(PasswordDlg, ComingBackFromMinimisedKeepsItsPlace)
 }
 
 // A character that the input method types into the time edit (a dead key's ^, a composed é)
-// is discarded as a typed one is; digits and ":" are taken.
+// is discarded as a typed one is; digits and ":" are taken, also from a longer text.
 TEST_F(MailpropTest, TimeEditTakesOnlyDigitsAndColonFromTheInputMethod)
 {
     dialog.Edit4->clear();
@@ -141,7 +141,7 @@ TEST_F(MailpropTest, TimeEditTakesOnlyDigitsAndColonFromTheInputMethod)
         input.setCommitString(QString::fromUtf8(text));
         QApplication::sendEvent(dialog.Edit4, &input);
     }
-    EXPECT_EQ(dialog.Edit4->text(), "7:3");
+    EXPECT_EQ(dialog.Edit4->text(), "7:30");
 }
 
 TEST_F(MailpropTest, ControlsAndTexts)
