@@ -3,6 +3,7 @@
 #include "platform/error_guard.h"
 #include "platform/message_box.h"
 #include "reports/key_filter.h"
+#include "reports/typing_limit.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -66,14 +67,6 @@ void FixDialog(QDialog* dialog, const QSize& size)
 
 const int kAbsenderLength = 9;
 const int kEmpfaengerLength = 19;
-
-// Typing stops at the limit; a longer text from the file is shown and stored whole (typing then
-// stops at its length).
-void SetLimitedText(QLineEdit* edit, int limit, const QString& text)
-{
-    edit->setMaxLength(qMax(limit, int(text.size())));
-    edit->setText(text);
-}
 
 const QString kDailyChoice = QStringLiteral("1x täglich um                Uhr");
 
@@ -149,10 +142,10 @@ Tmailprop::Tmailprop(ProfileTable& profiles, TPasswordDlg& passwordDlg, QWidget*
     GroupBox2->setTitle(QStringLiteral("Einstellungen"));
     Label1 = MakeLabel(GroupBox2, "Label1", QStringLiteral("Absender"), QPoint(10, 20));
     Edit2 = Make<QLineEdit>(GroupBox2, "Edit2", QRect(10, 36, 100, 21));
-    Edit2->setMaxLength(kAbsenderLength);
+    absenderLimit_ = new TypingLimit(Edit2, kAbsenderLength);
     Label2 = MakeLabel(GroupBox2, "Label2", QStringLiteral("Empfänger"), QPoint(120, 20));
     Edit1 = Make<QLineEdit>(GroupBox2, "Edit1", QRect(120, 36, 150, 21));
-    Edit1->setMaxLength(kEmpfaengerLength);
+    empfaengerLimit_ = new TypingLimit(Edit1, kEmpfaengerLength);
     Label3 = MakeLabel(GroupBox2, "Label3", QStringLiteral("Betreff"), QPoint(10, 62));
     Edit3 = Make<QLineEdit>(GroupBox2, "Edit3", QRect(10, 78, 324, 21));
     Label4 = MakeLabel(GroupBox2, "Label4", QStringLiteral("Kurzer Text VOR den Wetterdaten"), QPoint(10, 104));
@@ -231,8 +224,9 @@ void Tmailprop::UpdateText()
     if (profiles_.ProfileCount == 0 || k > profiles_.ProfileCount)
         return;
     const ProfileRecord& p = profiles_.Profile(k);
-    SetLimitedText(Edit1, kEmpfaengerLength, p.Empfaenger);
-    SetLimitedText(Edit2, kAbsenderLength, p.Absender);
+    // A longer address from the file is shown and stored whole.
+    empfaengerLimit_->SetText(p.Empfaenger);
+    absenderLimit_->SetText(p.Absender);
     Edit3->setText(p.Betreff);
     SetMemoLines(memo1, FromCommaText(p.Vor));
     SetMemoLines(memo2, FromCommaText(p.Nach));
