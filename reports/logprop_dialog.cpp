@@ -2,6 +2,7 @@
 
 #include "platform/locale.h"
 #include "reports/dialog_buttons.h"
+#include "reports/folder_label.h"
 #include "reports/key_filter.h"
 #include "platform/timer.h"
 #include "reports/ordner_dialog.h"
@@ -37,7 +38,7 @@ Tlogprop::Tlogprop(ProgramSettings& s, platform::TTimer& timer, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 
     auto* folderGroup = new QGroupBox("Ordner für Wetterlog", this);
-    Label3 = new QLabel(folderGroup);
+    Label3 = new FolderLabel(folderGroup);
     Label3->setObjectName("Label3");
     Button3 = new QPushButton("Durchsuchen...", folderGroup);
     Button3->setObjectName("Button3");

@@ -2,6 +2,7 @@
 
 #include "platform/ini_file.h"
 #include "platform/message_box.h"
+#include "reports/folder_label.h"
 #include "reports/key_filter.h"
 #include "reports/ordner_dialog.h"
 #include "reports/program_settings.h"
@@ -117,8 +118,8 @@ QWidget* Twingtprop::CreatePage(bool import)
 
     auto* folderBox = new QGroupBox(import ? "WinGT Importverzeichnis" : "WinGT Readverzeichnis", page);
     folderBox->setObjectName(import ? "GroupBox1" : "GroupBox3");
-    QLabel* folder = Label(import ? "Label4" : "Label6", QString(), folderBox);
-    folder->setWordWrap(true);
+    auto* folder = new FolderLabel(folderBox);
+    folder->setObjectName(import ? "Label4" : "Label6");
     QPushButton* browse = Button(import ? "Button1" : "Button2", "Durchsuchen...", folderBox);
     auto* folderLayout = new QHBoxLayout(folderBox);
     folderLayout->addWidget(folder, 1);
