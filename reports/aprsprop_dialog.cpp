@@ -60,7 +60,9 @@ Taprsprop::Taprsprop(ProgramSettings& s, std::function<void()> writeAprsFile, QW
     Edit2 = new QLineEdit(intervalGroup);
     Edit2->setObjectName("Edit2");
     auto* intervalLayout = new QHBoxLayout(intervalGroup);
-    intervalLayout->addWidget(new QLabel("APRS-Datei alle", intervalGroup));
+    auto* intervalCaption = new QLabel("APRS-Datei alle", intervalGroup);
+    intervalCaption->setBuddy(Edit2);
+    intervalLayout->addWidget(intervalCaption);
     intervalLayout->addWidget(Edit2);
     intervalLayout->addWidget(new QLabel("Minuten erstellen.", intervalGroup));
 

@@ -78,7 +78,9 @@ Tlogprop::Tlogprop(ProgramSettings& s, platform::TTimer& timer, QWidget* parent)
     CheckBox4 = new QCheckBox("Spitzenwerte festhalten", general);
     CheckBox4->setObjectName("CheckBox4");
     auto* intervalRow = new QHBoxLayout;
-    intervalRow->addWidget(new QLabel("Snapshot alle", general));
+    auto* intervalCaption = new QLabel("Snapshot alle", general);
+    intervalCaption->setBuddy(Edit1);
+    intervalRow->addWidget(intervalCaption);
     intervalRow->addWidget(Edit1);
     intervalRow->addWidget(new QLabel("Minuten.", general));
     auto* generalLayout = new QVBoxLayout(general);

@@ -1,5 +1,6 @@
 #include "reports/mailprop_dialog.h"
 
+#include "platform/combo_box_names.h"
 #include "platform/error_guard.h"
 #include "platform/message_box.h"
 #include "reports/key_filter.h"
@@ -104,6 +105,7 @@ TPasswordDlg::TPasswordDlg(QWidget* parent) : QDialog(parent)
     FixDialog(this, QSize(233, 110));
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Name eingeben:"), QPoint(8, 9));
     Password = Make<QLineEdit>(this, "Password", QRect(8, 27, 217, 21));
+    Label1->setBuddy(Password);
     OKBtn = MakeButton(this, "OKBtn", QStringLiteral("OK"), QRect(62, 74, 75, 25));
     OKBtn->setDefault(true);
     CancelBtn = MakeButton(this, "CancelBtn", QStringLiteral("Abbrechen"), QRect(150, 74, 75, 25));
@@ -127,6 +129,7 @@ void TPasswordDlg::showEvent(QShowEvent* event)
 Tmailprop::Tmailprop(ProfileTable& profiles, TPasswordDlg& passwordDlg, QWidget* parent)
     : platform::TFormDialog(parent), profiles_(profiles), passwordDlg_(passwordDlg)
 {
+    platform::NameComboBoxesByLabel();
     setObjectName(QStringLiteral("mailprop"));
     setWindowTitle(QStringLiteral("Profile"));
     FixDialog(this, QSize(360, 462));
@@ -152,6 +155,11 @@ Tmailprop::Tmailprop(ProfileTable& profiles, TPasswordDlg& passwordDlg, QWidget*
     memo1 = MakeMemo(GroupBox2, "memo1", QRect(10, 120, 324, 70));
     Label5 = MakeLabel(GroupBox2, "Label5", QStringLiteral("Kurzer Text NACH den Wetterdaten"), QPoint(10, 196));
     memo2 = MakeMemo(GroupBox2, "memo2", QRect(10, 212, 324, 70));
+    Label1->setBuddy(Edit2);
+    Label2->setBuddy(Edit1);
+    Label3->setBuddy(Edit3);
+    Label4->setBuddy(memo1);
+    Label5->setBuddy(memo2);
 
     RadioGroup1 = Make<QGroupBox>(GroupBox2, "RadioGroup1", QRect(10, 286, 324, 58));
     RadioGroup1->setTitle(QStringLiteral("Intervall"));
@@ -177,6 +185,8 @@ Tmailprop::Tmailprop(ProfileTable& profiles, TPasswordDlg& passwordDlg, QWidget*
                             QRect(RadioGroup1Item1->x() + textStart + blanksFrom, RadioGroup1Item1->y() - 2,
                                   qMax(blanksWidth, 36), 20));
     Edit4->raise();
+    // Named after the daily choice whose blank stretch it fills.
+    Edit4->setAccessibleName(kDailyChoice.simplified());
     Edit4->installEventFilter(this);
 
     Button1 = MakeButton(this, "Button1", QStringLiteral("OK"), QRect(112, 428, 75, 25));

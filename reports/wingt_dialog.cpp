@@ -136,6 +136,7 @@ QWidget* Twingtprop::CreatePage(bool import)
     QLabel* timeCaption = Label(import ? "Label7" : "Label8", "Zeit (hhmm)", scheduleBox);
     auto* edit = new QLineEdit(scheduleBox);
     edit->setObjectName(import ? "Edit1" : "Edit2");
+    timeCaption->setBuddy(edit);
     QPushButton* add = Button(import ? "Button5" : "Button6", "=>", scheduleBox);
     auto* list = new QListWidget(scheduleBox);
     list->setObjectName(import ? "ListBox1" : "ListBox2");
