@@ -4,6 +4,21 @@
 
 namespace ventolux {
 
+namespace {
+
+// Whether `after` is `before` with one stretch of characters taken out.
+bool IsDeletion(QStringView before, QStringView after)
+{
+    if (after.size() >= before.size())
+        return false;
+    qsizetype same = 0;
+    while (same < after.size() && after[same] == before[same])
+        ++same;
+    return before.right(after.size() - same) == after.mid(same);
+}
+
+} // namespace
+
 TypingLimit::TypingLimit(QLineEdit* edit, int limit) : QValidator(edit), edit_(edit), limit_(limit)
 {
     edit_->setMaxLength(limit_);
@@ -22,7 +37,7 @@ void TypingLimit::SetText(const QString& text)
 
 QValidator::State TypingLimit::validate(QString& input, int&) const
 {
-    if (input.size() <= limit_ || input.size() < shown_.size() || input == shown_)
+    if (input.size() <= limit_ || input == shown_ || IsDeletion(shown_, input))
         return Acceptable;
     return Invalid;
 }

@@ -9,8 +9,8 @@ namespace ventolux {
 
 // Keeps what is typed into an edit (keys, a paste, an input method's text) to at most `limit`
 // characters, while a longer text put there by the program is shown whole. In such a text the
-// user can delete; a change that leaves it longer than the limit is refused unless it makes it
-// shorter, so typing over a selection counts only when the result fits.
+// user can delete; any other change that leaves it longer than the limit is refused, so typing
+// over a selection counts only when the result fits.
 class TypingLimit : public QValidator {
 public:
     // Attaches itself to `edit`, which owns it.

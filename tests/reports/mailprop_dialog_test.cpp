@@ -409,18 +409,18 @@ INSTANTIATE_TEST_SUITE_P(
                          QTest::keyClick(e, Qt::Key_Delete);
                      },
                      [](const QString& s, int) { return s.mid(1); }},
-        LongTextCase{"over_a_selection_of_one_adds_nothing",
-                     [](QLineEdit* e, int) {
-                         e->setSelection(0, 1);
+        LongTextCase{"over_a_selection_leaving_it_too_long_adds_nothing",
+                     [](QLineEdit* e, int over) {
+                         e->setSelection(0, over);
                          QTest::keyClicks(e, "Q");
                      },
                      [](const QString& s, int) { return s; }},
-        LongTextCase{"over_a_longer_selection_replaces_it",
-                     [](QLineEdit* e, int) {
-                         e->setSelection(0, 5);
+        LongTextCase{"over_a_selection_leaving_it_at_the_limit_replaces_it",
+                     [](QLineEdit* e, int over) {
+                         e->setSelection(0, over + 1);
                          QTest::keyClicks(e, "Q");
                      },
-                     [](const QString& s, int) { return "Q" + s.mid(5); }},
+                     [](const QString& s, int limit) { return "Q" + s.right(limit - 1); }},
         LongTextCase{"paste_after_one_backspace_adds_nothing",
                      [](QLineEdit* e, int) {
                          Backspaces(e, 1);
