@@ -1,5 +1,7 @@
 #include "client/font_dialog.h"
 
+#include "platform/combo_box_names.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -7,6 +9,7 @@
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -38,16 +41,38 @@ QIcon Swatch(const QColor& color)
     return QIcon(pm);
 }
 
+// A label's text without the "&" marks of its shortcut key ("&&" is one "&").
+QString WithoutMnemonics(const QString& text)
+{
+    QString plain;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        plain += text[i];
+    }
+    return plain;
+}
+
 } // namespace
 
 TFontDialog::TFontDialog(const QString& name, QWidget* parent) : QDialog(parent)
 {
+    platform::NameComboBoxesByLabel();
     setObjectName(name);
     setWindowTitle(QFontDialog::tr("Select Font"));
     chooser_ = new QFontDialog(this);
     chooser_->setWindowFlags(Qt::Widget);
     chooser_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     chooser_->setSizeGripEnabled(false);
+    // The chooser's family and style fields pass the focus to the list below them, whose label
+    // names them too.
+    for (QLineEdit* field : chooser_->findChildren<QLineEdit*>()) {
+        if (!field->focusProxy() || !field->accessibleName().isEmpty())
+            continue;
+        for (const QLabel* label : chooser_->findChildren<QLabel*>())
+            if (label->buddy() == field->focusProxy())
+                field->setAccessibleName(WithoutMnemonics(label->text()));
+    }
 
     colors_ = new QComboBox(this);
     colors_->setObjectName("FontColor");

@@ -62,6 +62,7 @@ TLocator::TLocator(const ProgramSettings& settings, QWidget* parent)
     Label1 = new QLabel(QStringLiteral("Ziellocator"), GroupBox1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Edit1 = NewEdit(GroupBox1, "Edit1", QStringLiteral("JO30XP"));
+    Label1->setBuddy(Edit1);
     Button5 = NewButton(GroupBox1, "Button5", QStringLiteral("Entfernung"));
     auto* locatorGrid = new QGridLayout(GroupBox1);
     locatorGrid->addWidget(Edit3, 0, 1);
@@ -81,6 +82,14 @@ TLocator::TLocator(const ProgramSettings& settings, QWidget* parent)
     Edit7 = NewEdit(GroupBox3, "Edit7");
     Edit4 = NewEdit(GroupBox3, "Edit4");
     Edit5 = NewEdit(GroupBox3, "Edit5");
+    // The coordinate fields have no labels: each is named by its row and its column.
+    const auto name = [](QLineEdit* edit, const QRadioButton* row, const QString& column) {
+        edit->setAccessibleName(column + QStringLiteral(" (") + row->text() + u')');
+    };
+    name(Edit6, RadioButton1, QStringLiteral("Latitude"));
+    name(Edit7, RadioButton1, QStringLiteral("Longitude"));
+    name(Edit4, RadioButton2, QStringLiteral("Latitude"));
+    name(Edit5, RadioButton2, QStringLiteral("Longitude"));
     Button4 = NewButton(GroupBox3, "Button4", QStringLiteral("zu Locator"));
     Button4->setEnabled(false);
     auto* coordinateGrid = new QGridLayout(GroupBox3);

@@ -2,6 +2,7 @@
 
 #include "platform/locale.h"
 #include "reports/dialog_buttons.h"
+#include "reports/folder_label.h"
 #include "platform/text_file.h"
 #include "reports/ordner_dialog.h"
 #include "reports/program_settings.h"
@@ -47,7 +48,7 @@ Taprsprop::Taprsprop(ProgramSettings& s, std::function<void()> writeAprsFile, QW
     }
 
     auto* folderGroup = new QGroupBox("Zielordner für APRS-Datei", this);
-    Label3 = new QLabel(folderGroup);
+    Label3 = new FolderLabel(folderGroup);
     Label3->setObjectName("Label3");
     Button3 = new QPushButton("Durchsuchen...", folderGroup);
     Button3->setObjectName("Button3");
@@ -59,7 +60,9 @@ Taprsprop::Taprsprop(ProgramSettings& s, std::function<void()> writeAprsFile, QW
     Edit2 = new QLineEdit(intervalGroup);
     Edit2->setObjectName("Edit2");
     auto* intervalLayout = new QHBoxLayout(intervalGroup);
-    intervalLayout->addWidget(new QLabel("APRS-Datei alle", intervalGroup));
+    auto* intervalCaption = new QLabel("APRS-Datei alle", intervalGroup);
+    intervalCaption->setBuddy(Edit2);
+    intervalLayout->addWidget(intervalCaption);
     intervalLayout->addWidget(Edit2);
     intervalLayout->addWidget(new QLabel("Minuten erstellen.", intervalGroup));
 

@@ -5,6 +5,7 @@
 #include "platform/text_file.h"
 #include "reports/asynop_bulletin.h"
 #include "reports/dialog_buttons.h"
+#include "reports/folder_label.h"
 #include "reports/ordner_dialog.h"
 #include "reports/program_settings.h"
 
@@ -109,7 +110,8 @@ QWidget* Tasynopprop::CreateFilePage()
     }
 
     auto* folderGroup = new QGroupBox(QStringLiteral("Zielordner für ASYNOP-Datei"), page);
-    Label3 = NamedLabel("Label3", QString(), folderGroup);
+    Label3 = new FolderLabel(folderGroup);
+    Label3->setObjectName(QStringLiteral("Label3"));
     Button3 = new QPushButton(QStringLiteral("Durchsuchen..."), folderGroup);
     Button3->setObjectName(QStringLiteral("Button3"));
     auto* folderLayout = new QHBoxLayout(folderGroup);

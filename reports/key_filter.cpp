@@ -4,9 +4,16 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
-#include <algorithm>
-
 namespace ventolux {
+
+namespace {
+
+bool Allowed(QChar c, QStringView alsoAllowed)
+{
+    return (c >= u'0' && c <= u'9') || alsoAllowed.contains(c);
+}
+
+} // namespace
 
 bool KeyReachesFilteredEdit(const QKeyEvent& event, QStringView alsoAllowed)
 {
@@ -24,28 +31,25 @@ bool KeyReachesFilteredEdit(const QKeyEvent& event, QStringView alsoAllowed)
     if ((event.modifiers() & Qt::ControlModifier) && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z)
         return false; // a control character
     const QString text = event.text();
-    if (text.isEmpty() || (text.size() == 1 && !text[0].isPrint() && text[0].unicode() >= u' '))
-        return true; // no character: cursor keys, Delete (0x7f on X11), Home, End
-    if (text.size() != 1)
-        return false;
-    const QChar c = text[0];
-    return (c >= u'0' && c <= u'9') || alsoAllowed.contains(c);
+    // No character (cursor keys, Home, End), or Backspace's and Delete's own (0x7f on X11).
+    if (text.isEmpty() || text == u"\b" || text == u"\x7f")
+        return true;
+    return text.size() == 1 && Allowed(text[0], alsoAllowed);
 }
 
-bool InputMethodTextDiscarded(QObject* edit, QEvent* event, QStringView alsoAllowed)
+bool FilterInputMethodText(QObject* edit, QEvent* event, QStringView alsoAllowed)
 {
     if (event->type() != QEvent::InputMethod)
         return false;
     const auto* input = static_cast<const QInputMethodEvent*>(event);
-    const QString text = input->commitString();
-    const bool allowed = std::all_of(text.begin(), text.end(), [&](QChar c) {
-        return (c >= u'0' && c <= u'9') || alsoAllowed.contains(c);
-    });
-    if (allowed)
+    QString text = input->commitString();
+    text.removeIf([&](QChar c) { return !Allowed(c, alsoAllowed); });
+    if (text == input->commitString())
         return false;
-    // The same composing state without the text.
-    QInputMethodEvent composing(input->preeditString(), input->attributes());
-    QCoreApplication::sendEvent(edit, &composing);
+    // The same event with only the allowed characters of its text.
+    QInputMethodEvent kept(input->preeditString(), input->attributes());
+    kept.setCommitString(text, input->replacementStart(), input->replacementLength());
+    QCoreApplication::sendEvent(edit, &kept);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/locale.h"
 #include "reports/dialog_buttons.h"
+#include "reports/folder_label.h"
 #include "reports/key_filter.h"
 #include "platform/timer.h"
 #include "reports/ordner_dialog.h"
@@ -37,7 +38,7 @@ Tlogprop::Tlogprop(ProgramSettings& s, platform::TTimer& timer, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 
     auto* folderGroup = new QGroupBox("Ordner für Wetterlog", this);
-    Label3 = new QLabel(folderGroup);
+    Label3 = new FolderLabel(folderGroup);
     Label3->setObjectName("Label3");
     Button3 = new QPushButton("Durchsuchen...", folderGroup);
     Button3->setObjectName("Button3");
@@ -77,7 +78,9 @@ Tlogprop::Tlogprop(ProgramSettings& s, platform::TTimer& timer, QWidget* parent)
     CheckBox4 = new QCheckBox("Spitzenwerte festhalten", general);
     CheckBox4->setObjectName("CheckBox4");
     auto* intervalRow = new QHBoxLayout;
-    intervalRow->addWidget(new QLabel("Snapshot alle", general));
+    auto* intervalCaption = new QLabel("Snapshot alle", general);
+    intervalCaption->setBuddy(Edit1);
+    intervalRow->addWidget(intervalCaption);
     intervalRow->addWidget(Edit1);
     intervalRow->addWidget(new QLabel("Minuten.", general));
     auto* generalLayout = new QVBoxLayout(general);
@@ -122,7 +125,7 @@ void Tlogprop::Button3Click()
 
 bool Tlogprop::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Edit1 && (IsDigitKeyFilterBlocked(event) || InputMethodTextDiscarded(watched, event)))
+    if (watched == Edit1 && (IsDigitKeyFilterBlocked(event) || FilterInputMethodText(watched, event)))
         return true;
     return QDialog::eventFilter(watched, event);
 }

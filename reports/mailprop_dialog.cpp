@@ -1,8 +1,10 @@
 #include "reports/mailprop_dialog.h"
 
+#include "platform/combo_box_names.h"
 #include "platform/error_guard.h"
 #include "platform/message_box.h"
 #include "reports/key_filter.h"
+#include "reports/typing_limit.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -67,14 +69,6 @@ void FixDialog(QDialog* dialog, const QSize& size)
 const int kAbsenderLength = 9;
 const int kEmpfaengerLength = 19;
 
-// Typing stops at the limit; a longer text from the file is shown and stored whole (typing then
-// stops at its length).
-void SetLimitedText(QLineEdit* edit, int limit, const QString& text)
-{
-    edit->setMaxLength(qMax(limit, int(text.size())));
-    edit->setText(text);
-}
-
 const QString kDailyChoice = QStringLiteral("1x täglich um                Uhr");
 
 } // namespace
@@ -111,6 +105,7 @@ TPasswordDlg::TPasswordDlg(QWidget* parent) : QDialog(parent)
     FixDialog(this, QSize(233, 110));
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Name eingeben:"), QPoint(8, 9));
     Password = Make<QLineEdit>(this, "Password", QRect(8, 27, 217, 21));
+    Label1->setBuddy(Password);
     OKBtn = MakeButton(this, "OKBtn", QStringLiteral("OK"), QRect(62, 74, 75, 25));
     OKBtn->setDefault(true);
     CancelBtn = MakeButton(this, "CancelBtn", QStringLiteral("Abbrechen"), QRect(150, 74, 75, 25));
@@ -134,6 +129,7 @@ void TPasswordDlg::showEvent(QShowEvent* event)
 Tmailprop::Tmailprop(ProfileTable& profiles, TPasswordDlg& passwordDlg, QWidget* parent)
     : platform::TFormDialog(parent), profiles_(profiles), passwordDlg_(passwordDlg)
 {
+    platform::NameComboBoxesByLabel();
     setObjectName(QStringLiteral("mailprop"));
     setWindowTitle(QStringLiteral("Profile"));
     FixDialog(this, QSize(360, 462));
@@ -149,16 +145,21 @@ Tmailprop::Tmailprop(ProfileTable& profiles, TPasswordDlg& passwordDlg, QWidget*
     GroupBox2->setTitle(QStringLiteral("Einstellungen"));
     Label1 = MakeLabel(GroupBox2, "Label1", QStringLiteral("Absender"), QPoint(10, 20));
     Edit2 = Make<QLineEdit>(GroupBox2, "Edit2", QRect(10, 36, 100, 21));
-    Edit2->setMaxLength(kAbsenderLength);
+    absenderLimit_ = new TypingLimit(Edit2, kAbsenderLength);
     Label2 = MakeLabel(GroupBox2, "Label2", QStringLiteral("Empfänger"), QPoint(120, 20));
     Edit1 = Make<QLineEdit>(GroupBox2, "Edit1", QRect(120, 36, 150, 21));
-    Edit1->setMaxLength(kEmpfaengerLength);
+    empfaengerLimit_ = new TypingLimit(Edit1, kEmpfaengerLength);
     Label3 = MakeLabel(GroupBox2, "Label3", QStringLiteral("Betreff"), QPoint(10, 62));
     Edit3 = Make<QLineEdit>(GroupBox2, "Edit3", QRect(10, 78, 324, 21));
     Label4 = MakeLabel(GroupBox2, "Label4", QStringLiteral("Kurzer Text VOR den Wetterdaten"), QPoint(10, 104));
     memo1 = MakeMemo(GroupBox2, "memo1", QRect(10, 120, 324, 70));
     Label5 = MakeLabel(GroupBox2, "Label5", QStringLiteral("Kurzer Text NACH den Wetterdaten"), QPoint(10, 196));
     memo2 = MakeMemo(GroupBox2, "memo2", QRect(10, 212, 324, 70));
+    Label1->setBuddy(Edit2);
+    Label2->setBuddy(Edit1);
+    Label3->setBuddy(Edit3);
+    Label4->setBuddy(memo1);
+    Label5->setBuddy(memo2);
 
     RadioGroup1 = Make<QGroupBox>(GroupBox2, "RadioGroup1", QRect(10, 286, 324, 58));
     RadioGroup1->setTitle(QStringLiteral("Intervall"));
@@ -184,6 +185,8 @@ Tmailprop::Tmailprop(ProfileTable& profiles, TPasswordDlg& passwordDlg, QWidget*
                             QRect(RadioGroup1Item1->x() + textStart + blanksFrom, RadioGroup1Item1->y() - 2,
                                   qMax(blanksWidth, 36), 20));
     Edit4->raise();
+    // Named after the daily choice whose blank stretch it fills.
+    Edit4->setAccessibleName(kDailyChoice.simplified());
     Edit4->installEventFilter(this);
 
     Button1 = MakeButton(this, "Button1", QStringLiteral("OK"), QRect(112, 428, 75, 25));
@@ -231,8 +234,9 @@ void Tmailprop::UpdateText()
     if (profiles_.ProfileCount == 0 || k > profiles_.ProfileCount)
         return;
     const ProfileRecord& p = profiles_.Profile(k);
-    SetLimitedText(Edit1, kEmpfaengerLength, p.Empfaenger);
-    SetLimitedText(Edit2, kAbsenderLength, p.Absender);
+    // A longer address from the file is shown and stored whole.
+    empfaengerLimit_->SetText(p.Empfaenger);
+    absenderLimit_->SetText(p.Absender);
     Edit3->setText(p.Betreff);
     SetMemoLines(memo1, FromCommaText(p.Vor));
     SetMemoLines(memo2, FromCommaText(p.Nach));
@@ -318,7 +322,7 @@ bool Tmailprop::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Edit4 && event->type() == QEvent::KeyPress)
         return !Edit4KeyPress(*static_cast<QKeyEvent*>(event));
-    if (watched == Edit4 && InputMethodTextDiscarded(watched, event, u":"))
+    if (watched == Edit4 && FilterInputMethodText(watched, event, u":"))
         return true;
     return QDialog::eventFilter(watched, event);
 }

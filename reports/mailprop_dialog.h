@@ -18,6 +18,8 @@ class QRadioButton;
 
 namespace ventolux {
 
+class TypingLimit;
+
 // "Neues Profil": asks for the name of a new profile. The edit keeps the name entered last.
 class TPasswordDlg : public QDialog {
     Q_OBJECT
@@ -88,6 +90,8 @@ private:
     ProfileTable& profiles_;
     TPasswordDlg& passwordDlg_;
     QButtonGroup* radioButtons_;
+    TypingLimit* empfaengerLimit_; // Edit1
+    TypingLimit* absenderLimit_;   // Edit2
 };
 
 // The lines of a memo: one per line break, a last empty line not counted.

@@ -1,5 +1,7 @@
 #include "reports/ordner_dialog.h"
 
+#include "platform/combo_box_names.h"
+
 #include <QLabel>
 
 #include <QComboBox>
@@ -48,11 +50,13 @@ QString ExistingFolder(const QString& folder)
 Tordner::Tordner(QWidget* parent)
     : QDialog(parent)
 {
+    platform::NameComboBoxesByLabel();
     setObjectName("ordner");
     setWindowTitle("Ordner wählen...");
 
     DriveComboBox1 = new QComboBox(this);
     DriveComboBox1->setObjectName("DriveComboBox1");
+    DriveComboBox1->setAccessibleName("Laufwerk");
 
     model_ = new QFileSystemModel(this);
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives | QDir::Hidden);

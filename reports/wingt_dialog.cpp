@@ -2,6 +2,7 @@
 
 #include "platform/ini_file.h"
 #include "platform/message_box.h"
+#include "reports/folder_label.h"
 #include "reports/key_filter.h"
 #include "reports/ordner_dialog.h"
 #include "reports/program_settings.h"
@@ -117,8 +118,8 @@ QWidget* Twingtprop::CreatePage(bool import)
 
     auto* folderBox = new QGroupBox(import ? "WinGT Importverzeichnis" : "WinGT Readverzeichnis", page);
     folderBox->setObjectName(import ? "GroupBox1" : "GroupBox3");
-    QLabel* folder = Label(import ? "Label4" : "Label6", QString(), folderBox);
-    folder->setWordWrap(true);
+    auto* folder = new FolderLabel(folderBox);
+    folder->setObjectName(import ? "Label4" : "Label6");
     QPushButton* browse = Button(import ? "Button1" : "Button2", "Durchsuchen...", folderBox);
     auto* folderLayout = new QHBoxLayout(folderBox);
     folderLayout->addWidget(folder, 1);
@@ -135,6 +136,7 @@ QWidget* Twingtprop::CreatePage(bool import)
     QLabel* timeCaption = Label(import ? "Label7" : "Label8", "Zeit (hhmm)", scheduleBox);
     auto* edit = new QLineEdit(scheduleBox);
     edit->setObjectName(import ? "Edit1" : "Edit2");
+    timeCaption->setBuddy(edit);
     QPushButton* add = Button(import ? "Button5" : "Button6", "=>", scheduleBox);
     auto* list = new QListWidget(scheduleBox);
     list->setObjectName(import ? "ListBox1" : "ListBox2");
@@ -220,7 +222,7 @@ bool Twingtprop::eventFilter(QObject* watched, QEvent* event)
     if (watched != Edit1 && watched != Edit2)
         return QDialog::eventFilter(watched, event);
     const bool import = watched == Edit1;
-    if (InputMethodTextDiscarded(watched, event))
+    if (FilterInputMethodText(watched, event))
         return true;
     switch (event->type()) {
     case QEvent::KeyPress: {

@@ -1,5 +1,7 @@
 #include "reports/mailprop_dialog.h"
 
+#include "common/print_qstring.h"
+
 #include "platform/message_box.h"
 
 #include <QApplication>
@@ -132,7 +134,7 @@ TEST(PasswordDlg, ComingBackFromMinimisedKeepsItsPlace)
 }
 
 // A character that the input method types into the time edit (a dead key's ^, a composed é)
-// is discarded as a typed one is; digits and ":" are taken.
+// is discarded as a typed one is; digits and ":" are taken, also from a longer text.
 TEST_F(MailpropTest, TimeEditTakesOnlyDigitsAndColonFromTheInputMethod)
 {
     dialog.Edit4->clear();
@@ -141,7 +143,7 @@ TEST_F(MailpropTest, TimeEditTakesOnlyDigitsAndColonFromTheInputMethod)
         input.setCommitString(QString::fromUtf8(text));
         QApplication::sendEvent(dialog.Edit4, &input);
     }
-    EXPECT_EQ(dialog.Edit4->text(), "7:3");
+    EXPECT_EQ(dialog.Edit4->text(), "7:30");
 }
 
 TEST_F(MailpropTest, ControlsAndTexts)
@@ -327,6 +329,120 @@ TEST_F(MailpropTest, LongerAddressesFromTheFileAreShownAndStoredWhole)
     QTest::keyClicks(dialog.Edit1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("ABCDEFGHIJKLMNOPQRS")) << "a shorter text brings the limit back";
 }
+
+// Typing into a longer address from the file never leaves more than the edit's limit: it can
+// be shortened, and a change that leaves it longer than the limit is refused.
+struct LongTextCase {
+    const char* name;
+    std::function<void(QLineEdit*, int over)> type; // over: characters beyond the limit
+    std::function<QString(const QString& stored, int limit)> expected;
+};
+
+void PrintTo(const LongTextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LongAddressTest : public MailpropTest, public ::testing::WithParamInterface<LongTextCase> {};
+
+TEST_P(LongAddressTest, TypingNeverGoesBeyondTheLimit)
+{
+    struct Field {
+        QLineEdit* edit;
+        QString stored;
+        int limit;
+    };
+    Fill(1);
+    const Field fields[] = {{dialog.Edit1, QStringLiteral("WX@DB0XYZ.#BAY.DEU.EU"), 19},
+                            {dialog.Edit2, QStringLiteral("DL1ABC-123"), 9}};
+    profiles.Profile(1).Empfaenger = fields[0].stored;
+    profiles.Profile(1).Absender = fields[1].stored;
+    Show();
+    for (const Field& f : fields) {
+        ASSERT_EQ(f.edit->text(), f.stored) << "shown whole";
+        f.edit->setFocus();
+        GetParam().type(f.edit, int(f.stored.size()) - f.limit);
+        EXPECT_EQ(f.edit->text(), GetParam().expected(f.stored, f.limit)) << f.edit->objectName().toStdString();
+    }
+    dialog.Button5->click();
+    EXPECT_EQ(profiles.Profile(1).Empfaenger, fields[0].edit->text()) << "stored as shown";
+    EXPECT_EQ(profiles.Profile(1).Absender, fields[1].edit->text()) << "stored as shown";
+}
+
+void Backspaces(QLineEdit* e, int count)
+{
+    e->end(false);
+    for (int i = 0; i < count; ++i)
+        QTest::keyClick(e, Qt::Key_Backspace);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typing, LongAddressTest,
+    ::testing::Values(
+        LongTextCase{"at_the_end_adds_nothing",
+                     [](QLineEdit* e, int) {
+                         e->end(false);
+                         QTest::keyClicks(e, "X");
+                     },
+                     [](const QString& s, int) { return s; }},
+        LongTextCase{"after_one_backspace_adds_nothing",
+                     [](QLineEdit* e, int) {
+                         Backspaces(e, 1);
+                         QTest::keyClicks(e, "X");
+                     },
+                     [](const QString& s, int) { return s.chopped(1); }},
+        LongTextCase{"at_the_limit_adds_nothing",
+                     [](QLineEdit* e, int over) {
+                         Backspaces(e, over);
+                         QTest::keyClicks(e, "X");
+                     },
+                     [](const QString& s, int limit) { return s.left(limit); }},
+        LongTextCase{"below_the_limit_fills_up_to_it",
+                     [](QLineEdit* e, int over) {
+                         Backspaces(e, over + 1);
+                         QTest::keyClicks(e, "XY");
+                     },
+                     [](const QString& s, int limit) { return s.left(limit - 1) + "X"; }},
+        LongTextCase{"delete_in_the_middle",
+                     [](QLineEdit* e, int) {
+                         QTest::keyClick(e, Qt::Key_Home);
+                         QTest::keyClick(e, Qt::Key_Delete);
+                     },
+                     [](const QString& s, int) { return s.mid(1); }},
+        LongTextCase{"over_a_selection_leaving_it_too_long_adds_nothing",
+                     [](QLineEdit* e, int over) {
+                         e->setSelection(0, over);
+                         QTest::keyClicks(e, "Q");
+                     },
+                     [](const QString& s, int) { return s; }},
+        LongTextCase{"over_a_selection_leaving_it_at_the_limit_replaces_it",
+                     [](QLineEdit* e, int over) {
+                         e->setSelection(0, over + 1);
+                         QTest::keyClicks(e, "Q");
+                     },
+                     [](const QString& s, int limit) { return "Q" + s.right(limit - 1); }},
+        LongTextCase{"paste_after_one_backspace_adds_nothing",
+                     [](QLineEdit* e, int) {
+                         Backspaces(e, 1);
+                         QApplication::clipboard()->setText(QStringLiteral("AB"));
+                         QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+                     },
+                     [](const QString& s, int) { return s.chopped(1); }},
+        LongTextCase{"input_method_after_one_backspace_adds_nothing",
+                     [](QLineEdit* e, int) {
+                         Backspaces(e, 1);
+                         QInputMethodEvent input;
+                         input.setCommitString(QStringLiteral("Z"));
+                         QApplication::sendEvent(e, &input);
+                     },
+                     [](const QString& s, int) { return s.chopped(1); }},
+        LongTextCase{"everything_selected_replaces_it",
+                     [](QLineEdit* e, int) {
+                         e->selectAll();
+                         QTest::keyClicks(e, "neu");
+                     },
+                     [](const QString&, int) { return QStringLiteral("neu"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MailpropTest, OkStoresAndClosesAbbrechenOnlyCloses)
 {

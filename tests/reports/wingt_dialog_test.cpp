@@ -1,5 +1,6 @@
 #include "reports/wingt_dialog.h"
 
+#include "common/print_qstring.h"
 #include "common/read_only_folder.h"
 #include "platform/clock.h"
 #include "platform/exception.h"
@@ -32,11 +33,6 @@
 #include <ostream>
 
 using namespace ventolux;
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
