@@ -63,6 +63,7 @@ Tclsersetting::Tclsersetting(TClientSocket& s, QWidget* parent) : platform::TFor
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     Label5 = NamedLabel("Label5", QStringLiteral("Port"), GroupBox2);
     Edit2 = NamedEdit("Edit2", QStringLiteral("6980"), GroupBox2);
+    Label5->setBuddy(Edit2);
     auto* server = new QGridLayout(GroupBox2);
     server->addWidget(CheckBox2, 0, 0, 1, 2);
     server->addWidget(Label5, 1, 0);

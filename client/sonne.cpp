@@ -57,6 +57,7 @@ TfrmSonne::TfrmSonne(QWidget* mainWindow)
         label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
         edit = new QLineEdit(text, Bevel1);
         edit->setObjectName(QString::fromLatin1(editName));
+        label->setBuddy(edit);
         // Enter presses the default button.
         connect(edit, &QLineEdit::returnPressed, Button1, &QPushButton::click);
         inputs->addWidget(label);

@@ -1,7 +1,11 @@
 // What a screen reader calls each edit and combo box of the client's dialogs: its own label.
 
+#include "client/client_socket.h"
+#include "client/clsersetting_dialog.h"
 #include "client/font_dialog.h"
 #include "client/locator.h"
+#include "client/sonne.h"
+#include "platform/clock.h"
 #include "common/accessible_names.h"
 #include "common/print_qstring.h"
 #include "reports/program_settings.h"
@@ -9,6 +13,7 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QLineEdit>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -50,4 +55,30 @@ TEST(AccessibleNames, FontDialogFieldsHaveTheirLabels)
         EXPECT_FALSE(name.isEmpty()) << w->metaObject()->className() << " " << value.toStdString();
         EXPECT_NE(name, value) << w->metaObject()->className();
     }
+}
+
+TEST(AccessibleNames, ClientServerEditsHaveTheirLabels)
+{
+    TClientSocket socket("ClientSocket1");
+    Tclsersetting dialog(socket);
+    const std::map<QString, QString> expected = {
+        {"Edit3", "Server IP"},
+        {"Edit1", "Port"},
+        {"Edit2", "Port"},
+    };
+    EXPECT_EQ(InputNames(dialog), expected);
+}
+
+TEST(AccessibleNames, SunWindowEditsHaveTheirLabels)
+{
+    platform::ClockFixture clock(QDateTime(QDate(2002, 12, 14), QTime(12, 0)));
+    QWidget main;
+    TfrmSonne sun(&main);
+    const std::map<QString, QString> expected = {
+        {"Edit1", QString::fromUtf8("östl. geogr. Länge")},
+        {"Edit2", "geogr. Breite"},
+        {"Edit3", "Tag im Jahr (Heute: 348)"},
+        {"Edit4", "UTC-Differenz"},
+    };
+    EXPECT_EQ(InputNames(sun), expected);
 }
