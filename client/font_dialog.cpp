@@ -1,7 +1,5 @@
 #include "client/font_dialog.h"
 
-#include "platform/combo_box_names.h"
-
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -57,7 +55,6 @@ QString WithoutMnemonics(const QString& text)
 
 TFontDialog::TFontDialog(const QString& name, QWidget* parent) : QDialog(parent)
 {
-    platform::NameComboBoxesByLabel();
     setObjectName(name);
     setWindowTitle(QFontDialog::tr("Select Font"));
     chooser_ = new QFontDialog(this);

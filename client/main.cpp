@@ -10,6 +10,7 @@
 #include "client/sonne.h"
 #include "client/wind_list.h"
 #include "client/wind_rose.h"
+#include "platform/combo_box_names.h"
 #include "platform/error_guard.h"
 #include "platform/message_box.h"
 #include "platform/translations.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     platform::GuardedApplication app(argc, argv);
     platform::SetApplicationTitle(QStringLiteral("Ventolux"));
     platform::LoadGermanTranslations(app);
+    platform::NameComboBoxesByLabel();
     app.setQuitOnLastWindowClosed(false);
 
     // Every window once, the main window first: its FormCreate runs before any other exists.

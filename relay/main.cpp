@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include "platform/combo_box_names.h"
 #include "platform/error_guard.h"
 #include "platform/message_box.h"
 #include "platform/translations.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Portello"));
     platform::SetApplicationTitle(QStringLiteral("Portello"));
     platform::LoadGermanTranslations(app);
+    platform::NameComboBoxesByLabel();
 
     portello::TForm1 Form1(QCoreApplication::applicationDirPath() + QStringLiteral("/portello.ini"));
     QObject::connect(&Form1, &portello::TForm1::Terminated, &app, &QCoreApplication::quit, Qt::QueuedConnection);

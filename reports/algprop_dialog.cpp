@@ -1,6 +1,5 @@
 #include "reports/algprop_dialog.h"
 
-#include "platform/combo_box_names.h"
 #include "reports/program_settings.h"
 
 #include <QButtonGroup>
@@ -37,7 +36,6 @@ TAlgprop::TAlgprop(ProgramSettings& settings, QWidget* parent)
     : platform::TFormDialog(parent)
     , settings_(settings)
 {
-    platform::NameComboBoxesByLabel();
     setObjectName("Algprop");
     setWindowTitle("Allgemein");
 

@@ -1,6 +1,5 @@
 #include "reports/mailprop_dialog.h"
 
-#include "platform/combo_box_names.h"
 #include "platform/error_guard.h"
 #include "platform/message_box.h"
 #include "reports/key_filter.h"
@@ -129,7 +128,6 @@ void TPasswordDlg::showEvent(QShowEvent* event)
 Tmailprop::Tmailprop(ProfileTable& profiles, TPasswordDlg& passwordDlg, QWidget* parent)
     : platform::TFormDialog(parent), profiles_(profiles), passwordDlg_(passwordDlg)
 {
-    platform::NameComboBoxesByLabel();
     setObjectName(QStringLiteral("mailprop"));
     setWindowTitle(QStringLiteral("Profile"));
     FixDialog(this, QSize(360, 462));

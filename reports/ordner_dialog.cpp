@@ -1,7 +1,5 @@
 #include "reports/ordner_dialog.h"
 
-#include "platform/combo_box_names.h"
-
 #include <QLabel>
 
 #include <QComboBox>
@@ -50,7 +48,6 @@ QString ExistingFolder(const QString& folder)
 Tordner::Tordner(QWidget* parent)
     : QDialog(parent)
 {
-    platform::NameComboBoxesByLabel();
     setObjectName("ordner");
     setWindowTitle("Ordner wählen...");
 

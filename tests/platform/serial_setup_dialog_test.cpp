@@ -3,6 +3,8 @@
 #include "platform/serial_port.h"
 
 #include "serial_pty_fixture.h"
+#include "common/accessible_names.h"
+#include "common/print_qstring.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -55,6 +57,18 @@ TEST(SetupDialog, ShowsThePortsValues)
     EXPECT_EQ(dialog.PortBox()->currentText(), QStringLiteral("/dev/ttyUSB3"));
     EXPECT_EQ(dialog.BaudBox()->currentText(), QStringLiteral("19200"));
     EXPECT_EQ(dialog.StopBitsBox()->currentText(), QStringLiteral("2"));
+}
+
+// Screen readers name each box by its label, not by the value it shows.
+TEST(SetupDialog, BoxesAreNamedByTheirLabels)
+{
+    TComPort port;
+    TComSetupFrm dialog(&port);
+    const std::map<QString, QString> expected = {
+        {"PortBox", "Anschluss:"}, {"BaudBox", "Baudrate:"}, {"DataBitsBox", "Datenbits:"},
+        {"StopBitsBox", "Stoppbits:"}, {"ParityBox", QString::fromUtf8("Parität:")}, {"FlowBox", "Flusssteuerung:"},
+    };
+    EXPECT_EQ(InputNames(dialog), expected);
 }
 
 TEST(SetupDialog, ListsTheMachinesPortsByOurNames)
