@@ -25,6 +25,12 @@ TClientSocket::TClientSocket(const QString& name, QObject* parent) : QTcpSocket(
     });
 }
 
+TClientSocket::~TClientSocket()
+{
+    // The base class ends the connection after this class is gone: no handler of ours may run.
+    disconnect(this, nullptr, this, nullptr);
+}
+
 void TClientSocket::SetAddress(const QString& address)
 {
     if (address == address_)

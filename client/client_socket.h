@@ -26,6 +26,7 @@ class TClientSocket : public QTcpSocket {
     Q_OBJECT
 public:
     explicit TClientSocket(const QString& name, QObject* parent = nullptr);
+    ~TClientSocket() override;
 
     // Address and port may change while unconnected; a different value while connected
     // throws ESocketError. The port is kept as set, also outside 0 to 65535: opening then
