@@ -1,3 +1,4 @@
+#include "common/print_qstring.h"
 #include "reports/ordner_dialog.h"
 
 #include <QApplication>
@@ -15,11 +16,6 @@
 #include <ostream>
 
 using namespace ventolux;
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

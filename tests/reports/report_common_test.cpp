@@ -1,3 +1,4 @@
+#include "common/print_qstring.h"
 #include "platform/clock.h"
 #include "reports/report_common.h"
 
@@ -8,11 +9,6 @@
 #include <ostream>
 
 using namespace ventolux;
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/print_qstring.h"
 #include "platform/clock.h"
 #include "reports/profiles.h"
 #include "reports/program_settings.h"
@@ -78,7 +79,3 @@ inline QByteArray ReadBytes(const QString& fileName)
     return f.readAll();
 }
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
