@@ -18,7 +18,7 @@ std::filesystem::path PathOf(const QString& name)
     return std::filesystem::path(std::string(encoded.constData(), size_t(encoded.size())));
 }
 
-enum class Replacement { Done, NoTemporaryFile, Failed };
+enum class Replacement { Done, NoTemporaryFile, NotPutInPlace, Failed };
 
 Replacement Replace(const QString& fileName, const QByteArray& bytes)
 {
@@ -31,7 +31,11 @@ Replacement Replace(const QString& fileName, const QByteArray& bytes)
         file.cancelWriting();
         return Replacement::Failed;
     }
-    return file.commit() ? Replacement::Done : Replacement::Failed;
+    if (file.commit())
+        return Replacement::Done;
+    // Written whole, but the rename over the target was refused (in a sticky folder, a target
+    // of another owner).
+    return file.error() == QFileDevice::RenameError ? Replacement::NotPutInPlace : Replacement::Failed;
 }
 
 bool WriteInPlace(const QString& fileName, const QByteArray& bytes)
@@ -63,7 +67,9 @@ bool CopyFile(const QString& from, const QString& to)
     case Replacement::Failed:
         return false;
     case Replacement::NoTemporaryFile:
-        // The folder takes no new files: a target that may be written is written over.
+    case Replacement::NotPutInPlace:
+        // The folder takes no new files, or lets none replace the target: a target that may be
+        // written is written over.
         return FileExists(to) && WriteInPlace(to, bytes);
     }
     return false;

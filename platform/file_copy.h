@@ -6,8 +6,9 @@
 namespace platform {
 
 // Copies a file, replacing an existing target, in the way of ReplaceFile below. Where the
-// target's folder takes no new file beside it, an existing target that may be written is written
-// over in place instead, and a copy that fails on the way leaves it cut. Returns whether the copy
+// target's folder takes no new file beside it, or refuses the replacement its place, an existing
+// target that may be written is written over in place instead, and a copy that fails on the way
+// leaves it cut. Returns whether the copy
 // was made; any other copy that fails leaves the target as it was.
 bool CopyFile(const QString& from, const QString& to);
 

@@ -9,7 +9,33 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include <dlfcn.h>
+
 using namespace platform;
+
+namespace {
+
+// A rename onto this path is refused as a sticky folder refuses it for a target of another
+// owner; empty: every rename goes through.
+std::string refusedRenameTarget;
+
+} // namespace
+
+// Stands in for the C library's rename in this test program.
+extern "C" int rename(const char* from, const char* to)
+{
+    using Rename = int (*)(const char*, const char*);
+    static const Rename real = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
+    if (!refusedRenameTarget.empty() && refusedRenameTarget == to) {
+        errno = EPERM;
+        return -1;
+    }
+    return real(from, to);
+}
 
 namespace {
 
@@ -113,4 +139,26 @@ TEST(Folders, ForceDirectoriesCreatesEveryMissingParent)
     EXPECT_TRUE(FileExists(dir.filePath("datei")));
     EXPECT_FALSE(ForceDirectories(dir.filePath("datei/unter")));
     EXPECT_FALSE(ForceDirectories(""));
+}
+
+// A shared folder with the sticky bit, whose target belongs to another user and may be written by
+// all: a new file can be made beside the target but cannot take its place. The copy writes the
+// target in place.
+TEST(CopyFile, WritesAWritableTargetInPlaceWhereTheRenameIsRefused)
+{
+    QTemporaryDir program;
+    QTemporaryDir shared;
+    const QString from = program.filePath("asynoptmp.txt");
+    const QString to = shared.filePath("bulletin.txt");
+    Put(from, "neues Bulletin\r\n");
+    Put(to, "eine viel laengere alte Datei\r\n");
+    refusedRenameTarget = QFile::encodeName(to).toStdString();
+    EXPECT_TRUE(CopyFile(from, to));
+    EXPECT_EQ(Bytes(to), QByteArray("neues Bulletin\r\n"));
+    EXPECT_EQ(QDir(shared.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"bulletin.txt"}))
+        << "no temporary file is left";
+
+    EXPECT_FALSE(ReplaceFile(to, "anders\r\n")) << "the settings file is only ever replaced whole";
+    EXPECT_EQ(Bytes(to), QByteArray("neues Bulletin\r\n"));
+    refusedRenameTarget.clear();
 }
