@@ -11,6 +11,7 @@ TClientSocket::TClientSocket(const QString& name, QObject* parent) : QTcpSocket(
 {
     setObjectName(name);
     connect(this, &QIODevice::readyRead, this, [this] {
+        silenceTimer_.stop();
         platform::Guard([this] {
             if (OnRead)
                 OnRead(this);
@@ -23,6 +24,8 @@ TClientSocket::TClientSocket(const QString& name, QObject* parent) : QTcpSocket(
         if (Retrying() && state() == QAbstractSocket::UnconnectedState)
             Attempt();
     });
+    silenceTimer_.setSingleShot(true);
+    connect(&silenceTimer_, &QTimer::timeout, this, &TClientSocket::OnSilence);
 }
 
 TClientSocket::~TClientSocket()
@@ -51,13 +54,15 @@ void TClientSocket::SetPort(int port)
 
 bool TClientSocket::Wanted() const
 {
-    return Active() || Retrying();
+    return Active() || Retrying() || (open_ && state() != QAbstractSocket::UnconnectedState);
 }
 
 void TClientSocket::Open()
 {
     if (Active())
         return;
+    if (Wanted() && attemptAddress_ == address_ && attemptPort_ == port_)
+        return; // already on its way there
     retryTimer_.stop();
     if (state() != QAbstractSocket::UnconnectedState) {
         open_ = false; // the end of the old attempt is no outage
@@ -88,6 +93,8 @@ void TClientSocket::SendBuf(const QByteArray& bytes)
         return;
     write(bytes);
     flush();
+    if (!silenceTimer_.isActive())
+        silenceTimer_.start(SilenceMs);
 }
 
 void TClientSocket::Attempt()
@@ -104,6 +111,8 @@ void TClientSocket::Attempt()
 
 void TClientSocket::OnStateChanged(QAbstractSocket::SocketState state)
 {
+    if (state != QAbstractSocket::ConnectedState)
+        silenceTimer_.stop();
     if (state == QAbstractSocket::ConnectedState) {
         // Each request is a send of its own on the wire as well.
         setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -125,6 +134,16 @@ void TClientSocket::OnErrorOccurred(QAbstractSocket::SocketError error)
     }
     ReportFailure(
         QStringLiteral("Socket-Fehler: %1 (%2, Port %3)").arg(errorString(), attemptAddress_).arg(attemptPort_));
+}
+
+void TClientSocket::OnSilence()
+{
+    if (!Active())
+        return;
+    // A relay that is gone without a word: unlike its own close, a failure to reach it again
+    // is shown.
+    outageQuiet_ = false;
+    abort();
 }
 
 void TClientSocket::ReportFailure(const QString& text)

@@ -21,7 +21,9 @@ public:
 // an attempt that fails is tried again (FirstRetryMs after the end, then every RetryMs) until
 // it is up or Close is called. Errors are shown in the default error box once the current
 // event is handled, at most one box from an outage; an outage that begins with the peer ending
-// the connection shows none.
+// the connection shows none. A connection on which nothing has come back for SilenceMs since a
+// request went out is ended and tried again as one that the peer ended; of that outage the
+// first failed attempt is shown.
 class TClientSocket : public QTcpSocket {
     Q_OBJECT
 public:
@@ -36,19 +38,21 @@ public:
     int Port() const { return port_; }
     void SetPort(int port);
 
-    // Starts a connection to the current address and port; an attempt still running, or a
-    // wait for the next one, gives way to it. Nothing while connected.
+    // Starts a connection to the current address and port; an attempt to another target still
+    // running, or a wait for the next one, gives way to it. Nothing while connected or while
+    // already trying the same target.
     void Open();
     // Ends the connection, the attempt and any further attempts at once.
     void Close();
     // No further attempts; a connection that is up stays until the peer ends it.
     void StopRetrying();
     bool Active() const { return state() == QAbstractSocket::ConnectedState; }
-    // Opened and not closed since: connected, or connecting or waiting to connect again while
+    // Opened and not closed since: connected, connecting, or waiting to connect again while
     // Reconnect allows it.
     bool Wanted() const;
 
-    // Sends the bytes as one send of their own; nothing while not connected.
+    // Sends the bytes as one send of their own; nothing while not connected. The answer is
+    // awaited for SilenceMs.
     void SendBuf(const QByteArray& bytes);
 
     // The read event: runs inside the error guard each time data has arrived.
@@ -59,6 +63,8 @@ public:
     // The waits before the first attempt after an end or a failure, and before each further one.
     int FirstRetryMs = 1500;
     int RetryMs = 5000;
+    // How long a request may go without any byte coming back before the connection is ended.
+    int SilenceMs = 15000;
 
     static const QString CantChangeWhileActiveText;
 
@@ -71,6 +77,8 @@ private:
     // Shows the error in the default error box once the current event is handled, unless the
     // outage has had its box.
     void ReportFailure(const QString& text);
+    // Nothing came back in time: ends the connection, to be tried again.
+    void OnSilence();
 
     QString address_ = QStringLiteral("127.0.0.1");
     int port_ = 6980;
@@ -80,6 +88,7 @@ private:
     bool outageQuiet_ = false; // this outage has had its box, or began with the peer's close
     int retries_ = 0;          // attempts since the connection was last up
     QTimer retryTimer_;
+    QTimer silenceTimer_; // runs from a request until any byte comes back
 };
 
 } // namespace ventolux

@@ -95,7 +95,7 @@ Tclsersetting::Tclsersetting(TClientSocket& s, QWidget* parent) : platform::TFor
 
 void Tclsersetting::FormShow()
 {
-    CheckBox1->setChecked(socket.Active());
+    CheckBox1->setChecked(socket.Wanted());
     Edit3->setText(socket.Address());
     Edit1->setText(QString::number(socket.Port()));
 }

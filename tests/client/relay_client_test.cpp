@@ -15,6 +15,7 @@
 #include "relay_test_server.h"
 #include "common/byte_list.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -340,6 +341,85 @@ TEST_F(RelayClient, WhileActiveARefusedOrEndedConnectionIsTriedAgainWithOneBoxAt
     EXPECT_EQ(socket->state(), QAbstractSocket::UnconnectedState);
     EXPECT_FALSE(socket->Wanted());
     EXPECT_EQ(boxes.Boxes().size(), 1);
+}
+
+// A relay that accepts and never answers: the client ends the connection once its requests have
+// had no answer for the silence time, and connects again without a box. An idle connection
+// (no request out) is left alone.
+TEST_F(RelayClient, AConnectionThatNeverAnswersIsEndedAndTriedAgain)
+{
+    socket->SilenceMs = 400;
+    socket->FirstRetryMs = 50;
+    socket->RetryMs = 100;
+    settings.ClientActive = true;
+    socket->SetPort(server.Port());
+    form->C1->trigger();
+    form->tmrSekunden->SetEnabled(false); // requests only from the test
+    ASSERT_TRUE(server.Accept());
+    ASSERT_TRUE(WaitFor([&] { return socket->Active(); }));
+    QTcpSocket* first = server.peer;
+
+    Spin(1200);
+    EXPECT_EQ(first->state(), QAbstractSocket::ConnectedState) << "nothing asked, nothing awaited";
+    EXPECT_FALSE(server.server.hasPendingConnections());
+
+    Step(0);
+    ASSERT_TRUE(WaitFor([&] {
+        Step(3);
+        return first->state() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_EQ(server.Received(5).left(5), Bytes({0x8F, 0x9F, 0xAF, 0xBF, 0xCF})) << "the requests went out";
+    ASSERT_TRUE(server.Accept()) << "connected again";
+    EXPECT_TRUE(WaitFor([&] { return socket->Active(); }));
+    EXPECT_TRUE(boxes.Empty());
+}
+
+// A relay that answers for a while and then goes silent with the connection left open: the
+// answers keep the connection, the silence ends it, and of the refused attempts that follow
+// the first one is shown, once.
+TEST_F(RelayClient, AConnectionThatFallsSilentIsEndedAndItsFirstFailedAttemptShown)
+{
+    socket->SilenceMs = 400;
+    socket->FirstRetryMs = 50;
+    socket->RetryMs = 100;
+    QSignalSpy states(socket, &QAbstractSocket::stateChanged);
+    const auto attempts = [&] {
+        int n = 0;
+        for (const QList<QVariant>& s : states)
+            n += s.at(0).value<QAbstractSocket::SocketState>() == QAbstractSocket::ConnectingState;
+        return n;
+    };
+    settings.ClientActive = true;
+    socket->SetPort(server.Port());
+    form->C1->trigger();
+    form->tmrSekunden->SetEnabled(false);
+    ASSERT_TRUE(server.Accept());
+    ASSERT_TRUE(WaitFor([&] { return socket->Active(); }));
+    QTcpSocket* peer = server.peer;
+
+    // Answered for four silence times: one request and its empty answer at a time.
+    QElapsedTimer answering;
+    answering.start();
+    while (answering.elapsed() < 4 * socket->SilenceMs) {
+        const qint64 before = server.received.size();
+        Step(3);
+        ASSERT_GT(server.Received(int(before) + 1).size(), before);
+        server.Send(Bytes({0x8F}));
+        Spin(100);
+    }
+    EXPECT_EQ(peer->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(attempts(), 1) << "the connection was kept";
+
+    server.server.close(); // the connection stays open, new ones are refused
+    ASSERT_TRUE(WaitFor([&] {
+        Step(3);
+        return peer->state() == QAbstractSocket::UnconnectedState;
+    }));
+    ASSERT_TRUE(WaitFor([&] { return attempts() >= 4; }));
+    ASSERT_EQ(boxes.Boxes().size(), 1);
+    EXPECT_TRUE(boxes.Last().text.startsWith("Socket-Fehler: ")) << boxes.Last().text.toStdString();
+    EXPECT_TRUE(boxes.Last().text.contains(QString::number(server.Port())));
+    EXPECT_TRUE(socket->Wanted());
 }
 
 // The address or port may change while an attempt runs; its error still names its own target.

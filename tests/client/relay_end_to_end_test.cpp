@@ -6,7 +6,9 @@
 #include "platform/ini_file.h"
 #include "platform/message_box.h"
 #include "relay/main_window.h"
+#include "relay/relay_protocol.h"
 #include "reports/program_settings.h"
+#include "station/decoders.h"
 #include "station/station_data.h"
 #include "tools/pty_pair.h"
 
@@ -95,6 +97,26 @@ protected:
                     return false;
             return true;
         }));
+    }
+
+    // Whether the relay holds groups 8F and 9F with these humidity and indoor temperature.
+    bool RelayHolds(int humIn, int tempInTenths) const
+    {
+        station::StationData held{};
+        const portello::GroupStores& stored = relay->LastGroupPayload();
+        if (stored[0].isEmpty() || stored[1].isEmpty())
+            return false;
+        station::DecodeTimeHumidity(stored[0], held);
+        station::DecodeTemperature(stored[1], held);
+        return held.HumIn.Current == humIn && held.TempIn.Current == tempInTenths;
+    }
+
+    // A later round of the simulator with new values; waits until the relay holds them.
+    void SimulateNew(int humIn, int tempInTenths)
+    {
+        const QString temp = QString::number(tempInTenths / 10.0, 'f', 1);
+        Simulate({"--hum-in", QString::number(humIn), "--temp-in", temp});
+        ASSERT_TRUE(WaitFor([&] { return RelayHolds(humIn, tempInTenths); }, 30000));
     }
 
     void Step(int counter)
@@ -203,7 +225,7 @@ TEST_F(RelayEndToEnd, AnotherClientLeavingEndsTheConnectionAndTheClientComesBack
     ASSERT_TRUE(Shows(45, "21,5"));
 
     AnotherClientComesAndGoes();
-    Simulate({"--hum-in", "62", "--temp-in", "23.5"});
+    SimulateNew(62, 235);
     EXPECT_TRUE(Shows(62, "23,5"));
     EXPECT_EQ(relay->ClientCount(), 1);
     EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
@@ -227,7 +249,45 @@ TEST_F(RelayEndToEnd, TheClientComesBackWhenTheRelayIsStartedAgain)
 
     relay->Serverstarten1->trigger();
     ASSERT_TRUE(relay->ServerActive());
-    Simulate({"--hum-in", "62", "--temp-in", "23.5"});
+    SimulateNew(62, 235);
+    EXPECT_TRUE(Shows(62, "23,5"));
+    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
+    CloseSaysGoodbye();
+}
+
+// During an outage the dialog shows client mode, and its untouched OK keeps it: the client goes
+// on trying and comes back when the relay is started again.
+TEST_F(RelayEndToEnd, AnUntouchedOkDuringAnOutageKeepsClientMode)
+{
+    Simulate({"--hum-in", "45", "--temp-in", "21.5"});
+    StartClient();
+    auto dialog = std::make_unique<Tclsersetting>(*form->ClientSocket1, form.get());
+    clsersetting = dialog.get();
+    form->C1->trigger();
+    ASSERT_TRUE(Shows(45, "21,5"));
+
+    relay->Serveranhalten1->trigger();
+    ASSERT_TRUE(WaitFor([&] { return form->ClientSocket1->state() == QAbstractSocket::UnconnectedState; }));
+    Spin(form->ClientSocket1->FirstRetryMs + 1000); // refused at least once
+
+    bool ticked = false;
+    bool editable = true;
+    WhenOpen(
+        *dialog,
+        [&] {
+            ticked = dialog->CheckBox1->isChecked();
+            editable = dialog->Edit1->isEnabled() || dialog->Edit3->isEnabled();
+        },
+        dialog->Button1);
+    form->ClientServer1->trigger();
+    clsersetting = nullptr;
+    EXPECT_TRUE(ticked) << "client mode is on while it waits to connect again";
+    EXPECT_FALSE(editable);
+    EXPECT_TRUE(form->ClientSocket1->Wanted());
+
+    relay->Serverstarten1->trigger();
+    ASSERT_TRUE(relay->ServerActive());
+    SimulateNew(62, 235);
     EXPECT_TRUE(Shows(62, "23,5"));
     EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
     CloseSaysGoodbye();
