@@ -67,6 +67,8 @@ TfrmSonne::TfrmSonne(QWidget* mainWindow)
     addInput(Label2, "Label2", QStringLiteral("geogr. Breite"), Edit2, "Edit2", QStringLiteral("52,5"));
     addInput(Label3, "Label3", QStringLiteral("Tag im Jahr (Heute: "), Edit3, "Edit3", QStringLiteral("30"));
     addInput(Label4, "Label4", QStringLiteral("UTC-Differenz"), Edit4, "Edit4", QStringLiteral("1"));
+    // The completed day label is wider than the column at its start width: it goes on two lines.
+    Label3->setWordWrap(true);
     inputs->addStretch();
 
     ValueListEditor1 = new QTableWidget(0, 2, Splitter1);

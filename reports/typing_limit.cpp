@@ -35,9 +35,15 @@ void TypingLimit::SetText(const QString& text)
     edit_->setText(text);
 }
 
+// The edit takes back a refused change only while the text before it was accepted, so a text
+// that comes without typing is accepted: the program's own (setText clears the edit's undo
+// history) and one brought back by undo (a redo step is left after it). A typed change has just
+// been put at the end of that history; a last redo is judged like one and gives again a change
+// that was accepted before.
 QValidator::State TypingLimit::validate(QString& input, int&) const
 {
-    if (input.size() <= limit_ || input == shown_ || IsDeletion(shown_, input))
+    const bool typed = edit_->isUndoAvailable() && !edit_->isRedoAvailable();
+    if (!typed || input.size() <= limit_ || input == shown_ || IsDeletion(shown_, input))
         return Acceptable;
     return Invalid;
 }

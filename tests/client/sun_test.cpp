@@ -116,6 +116,29 @@ TEST_F(Sun, InputColumnStartsAt145WhateverTheDayLabel)
     }
 }
 
+// At the column's start width the day label reads whole, closing bracket included, on the
+// days with the longest numbers too.
+TEST_F(Sun, DayLabelReadsWholeAtTheStartWidth)
+{
+    for (const QDate& day : {QDate(2002, 1, 1), QDate(2002, 4, 10), QDate(2002, 12, 14), QDate(2002, 12, 16),
+                             QDate(2002, 12, 31), QDate(2004, 12, 31)}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        platform::ClockFixture clock(QDateTime(day, QTime(10, 0)));
+        TfrmSonne created(&main);
+        created.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&created));
+        QApplication::processEvents();
+        ASSERT_EQ(created.Bevel1->width(), 145);
+        const QLabel* label = created.Label3;
+        const QRect shown = label->contentsRect();
+        const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+        const QRect needed = label->fontMetrics().boundingRect(shown, flags, label->text());
+        EXPECT_TRUE(shown.contains(needed))
+            << label->text().toStdString() << " needs " << needed.width() << "x" << needed.height() << " at "
+            << needed.x() << "," << needed.y() << ", shown in " << shown.width() << "x" << shown.height();
+    }
+}
+
 TEST_F(Sun, WorkedExampleWithTheDefaultInputs)
 {
     sun->Button1->click();

@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+
 using namespace ventolux;
 using platform::MessageBoxRecorder;
 
@@ -443,6 +446,120 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      [](const QString&, int) { return QStringLiteral("neu"); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The same keystroke into a longer address from the file has the same effect whatever came
+// before it: the profile shown first, shown after a profile with still longer addresses, or
+// shortened to the limit and brought back in part by an undo. It is refused every time, and
+// "Speichern" stores the address as it was before the keystroke.
+enum class Before { ShownFirst, AfterALongerProfile, ShortenedAndUndone };
+
+struct Keystroke {
+    const char* name;
+    std::function<void(QLineEdit*)> type;
+};
+
+const char* BeforeName(Before before)
+{
+    static const char* const names[] = {"shown_first", "after_a_longer_profile", "shortened_and_undone"};
+    return names[int(before)];
+}
+
+void PrintTo(Before before, std::ostream* os)
+{
+    *os << BeforeName(before);
+}
+
+void PrintTo(const Keystroke& k, std::ostream* os)
+{
+    *os << k.name;
+}
+
+class LongAddressKeystrokeTest : public MailpropTest,
+                                 public ::testing::WithParamInterface<std::tuple<Before, Keystroke>> {};
+
+TEST_P(LongAddressKeystrokeTest, IsRefusedWhateverCameBefore)
+{
+    const auto& [before, keystroke] = GetParam();
+    // Profile 1 has the longer addresses; the keystroke goes into profile 2 when that is shown
+    // after profile 1, into profile 1 otherwise.
+    Fill(2);
+    profiles.Profile(1).Empfaenger = QStringLiteral("WX@DB0XYZ.#BAY.DEU.EU.ABC"); // 25 characters
+    profiles.Profile(1).Absender = QStringLiteral("DL1ABC-12345");             // 12 characters
+    profiles.Profile(2).Empfaenger = QStringLiteral("WX@DB0ABC.#NRW.DEU.EU");     // 21 characters
+    profiles.Profile(2).Absender = QStringLiteral("DL9XYZ-123");               // 10 characters
+    const int k = before == Before::AfterALongerProfile ? 2 : 1;
+    Show();
+    if (k == 2)
+        Choose(1);
+
+    struct Field {
+        QLineEdit* edit;
+        int limit;
+    };
+    for (const Field& f : {Field{dialog.Edit1, 19}, Field{dialog.Edit2, 9}}) {
+        SCOPED_TRACE(f.edit->objectName().toStdString());
+        f.edit->setFocus();
+        if (before == Before::ShortenedAndUndone) {
+            // One character deleted at the start, the rest at the end; the undo brings back
+            // the characters deleted at the end.
+            const QString stored = f.edit->text();
+            QTest::keyClick(f.edit, Qt::Key_Home);
+            QTest::keyClick(f.edit, Qt::Key_Delete);
+            Backspaces(f.edit, int(stored.size()) - 1 - f.limit);
+            ASSERT_EQ(f.edit->text().size(), f.limit);
+            QTest::keyClick(f.edit, Qt::Key_Z, Qt::ControlModifier);
+            ASSERT_EQ(f.edit->text(), stored.mid(1));
+        }
+        const QString shown = f.edit->text();
+        ASSERT_GT(shown.size(), f.limit);
+        keystroke.type(f.edit);
+        EXPECT_EQ(f.edit->text(), shown);
+    }
+    const QString empfaenger = dialog.Edit1->text();
+    const QString absender = dialog.Edit2->text();
+    QTest::mouseClick(dialog.Button5, Qt::LeftButton);
+    EXPECT_EQ(profiles.Profile(k).Empfaenger, empfaenger);
+    EXPECT_EQ(profiles.Profile(k).Absender, absender);
+}
+
+std::string KeystrokeCaseName(const ::testing::TestParamInfo<std::tuple<Before, Keystroke>>& info)
+{
+    return std::string(BeforeName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typing, LongAddressKeystrokeTest,
+    ::testing::Combine(
+        ::testing::Values(Before::ShownFirst, Before::AfterALongerProfile, Before::ShortenedAndUndone),
+        ::testing::Values(Keystroke{"keys_at_the_end",
+                                    [](QLineEdit* e) {
+                                        e->end(false);
+                                        QTest::keyClicks(e, "XYZ");
+                                    }},
+                          Keystroke{"key_in_the_middle",
+                                    [](QLineEdit* e) {
+                                        e->setCursorPosition(4);
+                                        QTest::keyClicks(e, "Y");
+                                    }},
+                          Keystroke{"key_over_a_selected_character",
+                                    [](QLineEdit* e) {
+                                        e->setSelection(3, 1);
+                                        QTest::keyClicks(e, "Q");
+                                    }},
+                          Keystroke{"paste_over_a_selected_character",
+                                    [](QLineEdit* e) {
+                                        e->setSelection(3, 1);
+                                        QApplication::clipboard()->setText(QStringLiteral("AB"));
+                                        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+                                    }},
+                          Keystroke{"input_method_over_a_selected_character",
+                                    [](QLineEdit* e) {
+                                        e->setSelection(3, 1);
+                                        QInputMethodEvent input;
+                                        input.setCommitString(QStringLiteral("Z"));
+                                        QApplication::sendEvent(e, &input);
+                                    }})),
+    KeystrokeCaseName);
 
 TEST_F(MailpropTest, OkStoresAndClosesAbbrechenOnlyCloses)
 {
