@@ -33,6 +33,14 @@ using station::StationGroup;
 
 namespace {
 
+// The connection attempts among the socket's state changes.
+int Attempts(const QSignalSpy& states)
+{
+    int n = 0;
+    for (const QList<QVariant>& s : states)
+        n += s.at(0).value<QAbstractSocket::SocketState>() == QAbstractSocket::ConnectingState;
+    return n;
+}
 
 // The main window with its checksum grid on a record and settings of its own, started in an
 // empty folder.
@@ -305,12 +313,7 @@ TEST_F(RelayClient, WhileActiveARefusedOrEndedConnectionIsTriedAgainWithOneBoxAt
     socket->FirstRetryMs = 50;
     socket->RetryMs = 100;
     QSignalSpy states(socket, &QAbstractSocket::stateChanged);
-    const auto attempts = [&] {
-        int n = 0;
-        for (const QList<QVariant>& s : states)
-            n += s.at(0).value<QAbstractSocket::SocketState>() == QAbstractSocket::ConnectingState;
-        return n;
-    };
+    const auto attempts = [&] { return Attempts(states); };
     settings.ClientActive = true;
     socket->SetPort(relayPort);
     form->C1->trigger();
@@ -383,12 +386,7 @@ TEST_F(RelayClient, AConnectionThatFallsSilentIsEndedAndItsFirstFailedAttemptSho
     socket->FirstRetryMs = 50;
     socket->RetryMs = 100;
     QSignalSpy states(socket, &QAbstractSocket::stateChanged);
-    const auto attempts = [&] {
-        int n = 0;
-        for (const QList<QVariant>& s : states)
-            n += s.at(0).value<QAbstractSocket::SocketState>() == QAbstractSocket::ConnectingState;
-        return n;
-    };
+    const auto attempts = [&] { return Attempts(states); };
     settings.ClientActive = true;
     socket->SetPort(server.Port());
     form->C1->trigger();

@@ -90,6 +90,8 @@ TEST_F(Sun, DayLabelIsCompletedAtCreation)
     EXPECT_EQ(created.Label3->text(), "Tag im Jahr (Heute: 348)");
 }
 
+// The column starts at 145 on every day, and the day label reads whole there, closing bracket
+// included, on the days with the longest numbers too; the splitter widens and narrows it.
 TEST_F(Sun, InputColumnStartsAt145WhateverTheDayLabel)
 {
     // Drags the splitter's handle by dx pixels, as the mouse does.
@@ -100,7 +102,8 @@ TEST_F(Sun, InputColumnStartsAt145WhateverTheDayLabel)
         QTest::mouseMove(handle, grip + QPoint(dx, 0));
         QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(dx, 0));
     };
-    for (const QDate& day : {QDate(2002, 1, 30), QDate(2002, 4, 10), QDate(2002, 12, 14), QDate(2004, 12, 31)}) {
+    for (const QDate& day : {QDate(2002, 1, 1), QDate(2002, 1, 30), QDate(2002, 4, 10), QDate(2002, 12, 14),
+                             QDate(2002, 12, 16), QDate(2002, 12, 31), QDate(2004, 12, 31)}) {
         SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
         platform::ClockFixture clock(QDateTime(day, QTime(10, 0)));
         TfrmSonne created(&main);
@@ -109,26 +112,6 @@ TEST_F(Sun, InputColumnStartsAt145WhateverTheDayLabel)
         QApplication::processEvents();
         EXPECT_EQ(created.Label3->text(), QString("Tag im Jahr (Heute: %1)").arg(day.dayOfYear()));
         EXPECT_EQ(created.Bevel1->width(), 145);
-        drag(created.Splitter1, 60);
-        EXPECT_EQ(created.Bevel1->width(), 205);
-        drag(created.Splitter1, -85);
-        EXPECT_EQ(created.Bevel1->width(), 120);
-    }
-}
-
-// At the column's start width the day label reads whole, closing bracket included, on the
-// days with the longest numbers too.
-TEST_F(Sun, DayLabelReadsWholeAtTheStartWidth)
-{
-    for (const QDate& day : {QDate(2002, 1, 1), QDate(2002, 4, 10), QDate(2002, 12, 14), QDate(2002, 12, 16),
-                             QDate(2002, 12, 31), QDate(2004, 12, 31)}) {
-        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
-        platform::ClockFixture clock(QDateTime(day, QTime(10, 0)));
-        TfrmSonne created(&main);
-        created.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&created));
-        QApplication::processEvents();
-        ASSERT_EQ(created.Bevel1->width(), 145);
         const QLabel* label = created.Label3;
         const QRect shown = label->contentsRect();
         const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
@@ -136,6 +119,10 @@ TEST_F(Sun, DayLabelReadsWholeAtTheStartWidth)
         EXPECT_TRUE(shown.contains(needed))
             << label->text().toStdString() << " needs " << needed.width() << "x" << needed.height() << " at "
             << needed.x() << "," << needed.y() << ", shown in " << shown.width() << "x" << shown.height();
+        drag(created.Splitter1, 60);
+        EXPECT_EQ(created.Bevel1->width(), 205);
+        drag(created.Splitter1, -85);
+        EXPECT_EQ(created.Bevel1->width(), 120);
     }
 }
 
