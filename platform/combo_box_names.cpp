@@ -10,18 +10,36 @@ namespace platform {
 namespace {
 
 // A combo box for screen readers: its list and, when it has one, its edit field as children;
-// its item as value; opening and closing its list as action.
+// its item as value; opening and closing its list as action. Its label reaches the reader
+// through the label relation (a buddy label, the group box it sits in).
 class AccessibleComboBox : public QAccessibleWidget {
 public:
     explicit AccessibleComboBox(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
     QString text(QAccessible::Text t) const override
     {
-        const QString value = Box()->isEditable() ? Box()->lineEdit()->text() : Box()->currentText();
-        if (t == QAccessible::Value)
+        const bool editable = Box()->isEditable();
+        const QString value = editable ? Box()->lineEdit()->text() : Box()->currentText();
+        // The accessible name, else the buddy label's text, else the group box title.
+        const QString label = QAccessibleWidget::text(QAccessible::Name);
+        switch (t) {
+        case QAccessible::Value:
             return value;
-        const QString text = QAccessibleWidget::text(t);
-        return t == QAccessible::Name && text.isEmpty() ? value : text;
+        case QAccessible::Name:
+            // A list is named by the item it shows, as the desktop's lists are (the bridge sends
+            // no value for a combo box). A box one types into is named by its label: its text
+            // goes to the reader as the text of its edit field.
+            if (editable || value.isEmpty())
+                return label.isEmpty() ? value : label;
+            return value;
+        case QAccessible::Description: {
+            // A list given an accessible name keeps telling it, as its description.
+            const QString description = QAccessibleWidget::text(t);
+            return description.isEmpty() && !editable ? Box()->accessibleName() : description;
+        }
+        default:
+            return QAccessibleWidget::text(t);
+        }
     }
 
     int childCount() const override { return Box()->isEditable() ? 2 : 1; }

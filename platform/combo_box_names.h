@@ -2,10 +2,12 @@
 
 namespace platform {
 
-// Names every combo box for screen readers as an edit is named: by its accessible name, else by
-// its buddy label, else by the title of the group box it sits in; only a combo box without any
-// of these is named by the item it shows. (On Linux Qt names a combo box by its item alone.)
-// Called once, right after the application object is made; calling it again does nothing.
+// Names every combo box for screen readers as the desktop's lists are named: a list by the
+// item it shows (by its label while it shows none), a box one can type into by its label
+// (its accessible name, else its buddy label, else the title of the group box it sits in); the
+// label itself goes through the label relation. A list given an accessible name tells it as its
+// description. Called once, right after the application object is made; calling it again does
+// nothing.
 void NameComboBoxesByLabel();
 
 } // namespace platform

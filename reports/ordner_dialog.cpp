@@ -53,7 +53,7 @@ Tordner::Tordner(QWidget* parent)
 
     DriveComboBox1 = new QComboBox(this);
     DriveComboBox1->setObjectName("DriveComboBox1");
-    DriveComboBox1->setAccessibleName("Laufwerk");
+    DriveComboBox1->setAccessibleDescription("Laufwerk");
 
     model_ = new QFileSystemModel(this);
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives | QDir::Hidden);

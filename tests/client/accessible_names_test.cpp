@@ -1,4 +1,5 @@
-// What a screen reader calls each edit and combo box of the client's dialogs: its own label.
+// What a screen reader calls each edit and combo box of the client's dialogs: an edit by its own
+// label, a list by the item it shows, with its label by relation.
 
 #include "client/client_socket.h"
 #include "client/clsersetting_dialog.h"
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace ventolux;
 
 TEST(AccessibleNames, LocatorEditsHaveTheirRowsAndColumns)
@@ -34,26 +37,28 @@ TEST(AccessibleNames, LocatorEditsHaveTheirRowsAndColumns)
     EXPECT_EQ(InputNames(dialog), expected);
 }
 
-// The colour box is named by its label whatever colour it shows; the font chooser's own fields
-// carry the names of their labels too, none of them a value.
+// The colour list is named by the colour it shows and labelled by its label; the font chooser's
+// own edit fields carry the names of their labels, none of them a value, and its lists are
+// labelled too.
 TEST(AccessibleNames, FontDialogFieldsHaveTheirLabels)
 {
     TFontDialog dialog("FontDialog1");
-    dialog.SetColor(Qt::red);
-    EXPECT_EQ(AccessibleName(dialog.ColorChooser()), "Farbe:");
+    for (const auto& [color, name] : {std::pair{Qt::red, "Rot"}, std::pair{Qt::blue, "Blau"}}) {
+        dialog.SetColor(color);
+        EXPECT_EQ(AccessibleName(dialog.ColorChooser()), name);
+    }
+    EXPECT_EQ(LabelledBy(dialog.ColorChooser()), QStringList{"Farbe:"});
     for (QWidget* w : dialog.FontChooser()->findChildren<QWidget*>()) {
-        if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w))
-            continue;
         if (qobject_cast<QComboBox*>(w->parentWidget()))
             continue;
         const QString name = AccessibleName(w);
-        QString value;
-        if (auto* edit = qobject_cast<QLineEdit*>(w))
-            value = edit->text();
-        else
-            value = static_cast<QComboBox*>(w)->currentText();
-        EXPECT_FALSE(name.isEmpty()) << w->metaObject()->className() << " " << value.toStdString();
-        EXPECT_NE(name, value) << w->metaObject()->className();
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            EXPECT_FALSE(name.isEmpty()) << edit->text().toStdString();
+            EXPECT_NE(name, edit->text());
+        } else if (auto* box = qobject_cast<QComboBox*>(w)) {
+            EXPECT_EQ(name, box->currentText());
+            EXPECT_FALSE(LabelledBy(box).isEmpty()) << box->currentText().toStdString();
+        }
     }
 }
 

@@ -1,4 +1,5 @@
-// A combo box is named for screen readers by its label, as an edit is, and stays a combo box.
+// A list tells screen readers the item it shows as its name and its label through the label
+// relation; a box one types into is named by its label; both stay combo boxes.
 
 #include "platform/combo_box_names.h"
 
@@ -52,22 +53,54 @@ protected:
     QComboBox* alone;
 };
 
+// What labels a box: the objects of its label relation.
+QList<QObject*> Labels(QWidget* w)
+{
+    QList<QObject*> labels;
+    for (const auto& [label, relation] : Accessible(w)->relations(QAccessible::Label))
+        labels << label->object();
+    return labels;
+}
+
 } // namespace
 
-TEST_F(ComboBoxNamesTest, NamedByItsLabelWhateverItShows)
+TEST_F(ComboBoxNamesTest, ListIsNamedByItsItemAndLabelledByItsLabel)
 {
+    QLabel* label = window.findChild<QLabel*>();
     for (int item : {0, 2}) {
         for (QComboBox* box : {inGroup, withBuddy, withName, editable, alone})
             box->setCurrentIndex(item);
-        EXPECT_EQ(Accessible(inGroup)->text(QAccessible::Name), "Zeitzone");
-        EXPECT_EQ(Accessible(withBuddy)->text(QAccessible::Name), "Farbe:");
-        EXPECT_EQ(Accessible(withName)->text(QAccessible::Name), "Laufwerk");
-        EXPECT_EQ(Accessible(editable)->text(QAccessible::Name), "Zeitzone");
-        EXPECT_EQ(Accessible(alone)->text(QAccessible::Name), alone->currentText()) << "without a label, its item";
-        EXPECT_EQ(Accessible(withBuddy)->text(QAccessible::Value), withBuddy->currentText());
+        const QString shown = inGroup->currentText();
+        struct Case {
+            QComboBox* box;
+            QString name;
+            QList<QObject*> labels;
+            QString description;
+        };
+        for (const Case& c : {
+                 Case{inGroup, shown, {group}, ""},
+                 Case{withBuddy, shown, {label, group}, ""},
+                 Case{withName, shown, {group}, "Laufwerk"},
+                 Case{editable, "Zeitzone", {group}, ""},
+                 Case{alone, alone->currentText(), {}, ""},
+             }) {
+            SCOPED_TRACE(c.box->currentText().toStdString());
+            EXPECT_EQ(Accessible(c.box)->text(QAccessible::Name), c.name);
+            EXPECT_EQ(Labels(c.box), c.labels);
+            EXPECT_EQ(Accessible(c.box)->text(QAccessible::Description), c.description);
+            EXPECT_EQ(Accessible(c.box)->text(QAccessible::Value), c.box->currentText());
+        }
     }
+    EXPECT_EQ(Accessible(label)->text(QAccessible::Name), "Farbe:");
     editable->lineEdit()->setText("+05");
     EXPECT_EQ(Accessible(editable)->text(QAccessible::Value), "+05");
+    EXPECT_EQ(Accessible(editable)->text(QAccessible::Name), "Zeitzone");
+
+    // A list that shows no item is named by its label.
+    inGroup->setCurrentIndex(-1);
+    withBuddy->setCurrentIndex(-1);
+    EXPECT_EQ(Accessible(inGroup)->text(QAccessible::Name), "Zeitzone");
+    EXPECT_EQ(Accessible(withBuddy)->text(QAccessible::Name), "Farbe:");
 }
 
 TEST_F(ComboBoxNamesTest, KeepsItsRoleListEditFieldAndAction)

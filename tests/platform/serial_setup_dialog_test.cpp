@@ -59,16 +59,23 @@ TEST(SetupDialog, ShowsThePortsValues)
     EXPECT_EQ(dialog.StopBitsBox()->currentText(), QStringLiteral("2"));
 }
 
-// Screen readers name each box by its label, not by the value it shows.
-TEST(SetupDialog, BoxesAreNamedByTheirLabels)
+// Screen readers get each list's item as its name and its label through the label relation; a
+// box one types into is named by its label.
+TEST(SetupDialog, ListsAreNamedByTheirItemsAndLabelledByTheirLabels)
 {
     TComPort port;
     TComSetupFrm dialog(&port);
-    const std::map<QString, QString> expected = {
-        {"PortBox", "Anschluss:"}, {"BaudBox", "Baudrate:"}, {"DataBitsBox", "Datenbits:"},
-        {"StopBitsBox", "Stoppbits:"}, {"ParityBox", QString::fromUtf8("Parität:")}, {"FlowBox", "Flusssteuerung:"},
+    const std::map<QString, QString> names = {
+        {"PortBox", "Anschluss:"}, {"BaudBox", "Baudrate:"}, {"DataBitsBox", "8"},
+        {"StopBitsBox", "1"}, {"ParityBox", "Keine"}, {"FlowBox", "Keine"},
     };
-    EXPECT_EQ(InputNames(dialog), expected);
+    EXPECT_EQ(InputNames(dialog), names);
+    const std::map<QString, ListLabel> labels = {
+        {"PortBox", {{"Anschluss:"}, ""}}, {"BaudBox", {{"Baudrate:"}, ""}},
+        {"DataBitsBox", {{"Datenbits:"}, ""}}, {"StopBitsBox", {{"Stoppbits:"}, ""}},
+        {"ParityBox", {{QString::fromUtf8("Parität:")}, ""}}, {"FlowBox", {{"Flusssteuerung:"}, ""}},
+    };
+    EXPECT_EQ(ListLabels(dialog), labels);
 }
 
 TEST(SetupDialog, ListsTheMachinesPortsByOurNames)
