@@ -78,10 +78,7 @@ protected:
         if (HasFatalFailure())
             return;
         Start();
-        QByteArray line;
-        for (StationGroup kind : station::AllStationGroups)
-            line += relaytest::MakeGroup(kind, 20);
-        Feed(line, StationGroup::GCF, true);
+        FeedAllGroups(20);
         for (int i = 0; i < 5; ++i)
             linesBefore.append(Line(i));
     }

@@ -93,6 +93,15 @@ protected:
             << Line(portello::ChecksumLine(last)).toStdString() << " instead of " << expected.toStdString();
     }
 
+    // Sends one group of each kind, made from seed, in one write.
+    void FeedAllGroups(int seed)
+    {
+        QByteArray line;
+        for (station::StationGroup kind : station::AllStationGroups)
+            line += relaytest::MakeGroup(kind, seed);
+        Feed(line, station::StationGroup::GCF, true);
+    }
+
     QTemporaryDir dir;
     sim::PtyPair pty;
     quint16 port = 0;

@@ -231,10 +231,7 @@ protected:
 
     void FeedRound(int round)
     {
-        QByteArray line;
-        for (StationGroup kind : station::AllStationGroups)
-            line += relaytest::MakeGroup(kind, kFirstSeed + round);
-        Feed(line, StationGroup::GCF, true);
+        FeedAllGroups(kFirstSeed + round);
     }
 
     // A fresh client is served the groups of the round.

@@ -85,10 +85,7 @@ protected:
     // Feeds one valid group of every kind (the MakeGroup family of the seed) in one write.
     void FeedAll(int seed)
     {
-        QByteArray line;
-        for (StationGroup kind : station::AllStationGroups)
-            line += relaytest::MakeGroup(kind, seed);
-        Feed(line, StationGroup::GCF, true);
+        FeedAllGroups(seed);
         for (StationGroup kind : station::AllStationGroups)
             ASSERT_TRUE(Line(ChecksumLine(kind)).endsWith(QStringLiteral(" OK!"))) << Line(ChecksumLine(kind)).toStdString();
     }

@@ -103,10 +103,7 @@ protected:
         if (HasFatalFailure())
             return;
         Start();
-        QByteArray line;
-        for (StationGroup kind : station::AllStationGroups)
-            line += relaytest::MakeGroup(kind, 30);
-        Feed(line, StationGroup::GCF, true);
+        FeedAllGroups(30);
         client = std::make_unique<relaytest::Client>(port);
         ASSERT_TRUE(client->WaitConnected());
         calls = cut = refused = 0;
