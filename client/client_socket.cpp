@@ -12,6 +12,7 @@ TClientSocket::TClientSocket(const QString& name, QObject* parent) : QTcpSocket(
     setObjectName(name);
     connect(this, &QIODevice::readyRead, this, [this] {
         silenceTimer_.stop();
+        EndOutage();
         platform::Guard([this] {
             if (OnRead)
                 OnRead(this);
@@ -52,16 +53,11 @@ void TClientSocket::SetPort(int port)
     port_ = port;
 }
 
-bool TClientSocket::Wanted() const
-{
-    return Active() || Retrying() || (open_ && state() != QAbstractSocket::UnconnectedState);
-}
-
 void TClientSocket::Open()
 {
     if (Active())
         return;
-    if (Wanted() && attemptAddress_ == address_ && attemptPort_ == port_)
+    if (Trying() && attemptAddress_ == address_ && attemptPort_ == port_)
         return; // already on its way there
     retryTimer_.stop();
     if (state() != QAbstractSocket::UnconnectedState) {
@@ -69,7 +65,7 @@ void TClientSocket::Open()
         abort();
     }
     open_ = true;
-    outageQuiet_ = false;
+    EndOutage();
     retries_ = 0;
     Attempt();
 }
@@ -117,7 +113,6 @@ void TClientSocket::OnStateChanged(QAbstractSocket::SocketState state)
         // Each request is a send of its own on the wire as well.
         setSocketOption(QAbstractSocket::LowDelayOption, 1);
         retries_ = 0;
-        outageQuiet_ = false;
     } else if (state == QAbstractSocket::UnconnectedState && Retrying()) {
         retryTimer_.start(retries_ == 0 ? FirstRetryMs : RetryMs);
         ++retries_;
@@ -127,9 +122,10 @@ void TClientSocket::OnStateChanged(QAbstractSocket::SocketState state)
 void TClientSocket::OnErrorOccurred(QAbstractSocket::SocketError error)
 {
     // The relay ending the connection (after a goodbye of any client, or when it stops) is no
-    // failure, and neither are the refused attempts while it restarts.
+    // failure, and neither are the first refused attempts while it restarts.
     if (error == QAbstractSocket::RemoteHostClosedError) {
-        outageQuiet_ = true;
+        if (!outageTold_)
+            quietFailures_ = QuietFailuresAfterClose;
         return;
     }
     ReportFailure(
@@ -141,16 +137,31 @@ void TClientSocket::OnSilence()
     if (!Active())
         return;
     // A relay that is gone without a word: unlike its own close, a failure to reach it again
-    // is shown.
-    outageQuiet_ = false;
+    // is shown, and so is a second connection that never answers.
+    quietFailures_ = 0;
+    if (++silentEnds_ >= 2)
+        ReportFailure(QStringLiteral("Socket-Fehler: Keine Antwort vom Server (%1, Port %2)")
+                          .arg(attemptAddress_)
+                          .arg(attemptPort_));
     abort();
+}
+
+void TClientSocket::EndOutage()
+{
+    outageTold_ = false;
+    quietFailures_ = 0;
+    silentEnds_ = 0;
 }
 
 void TClientSocket::ReportFailure(const QString& text)
 {
-    if (outageQuiet_)
+    if (outageTold_)
         return;
-    outageQuiet_ = true;
+    if (quietFailures_ > 0) {
+        --quietFailures_;
+        return;
+    }
+    outageTold_ = true;
     QMetaObject::invokeMethod(
         this, [text] { platform::Guard([&] { throw ESocketError(text); }); }, Qt::QueuedConnection);
 }

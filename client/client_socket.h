@@ -19,11 +19,13 @@ public:
 // Client socket with its own address and port; Open starts a connection there, Active is the
 // established connection. Once opened, and while Reconnect says so, a connection that ends or
 // an attempt that fails is tried again (FirstRetryMs after the end, then every RetryMs) until
-// it is up or Close is called. Errors are shown in the default error box once the current
-// event is handled, at most one box from an outage; an outage that begins with the peer ending
-// the connection shows none. A connection on which nothing has come back for SilenceMs since a
-// request went out is ended and tried again as one that the peer ended; of that outage the
-// first failed attempt is shown.
+// it is up or Close is called. A connection on which nothing has come back for SilenceMs since
+// a request went out is ended and tried again the same way.
+//
+// An outage lasts until the first byte comes back (or the next Open) and is told once, in the
+// default error box once the current event is handled, naming address and port: at its first
+// failed attempt; when it began with the peer ending the connection (the relay's restart), at
+// the QuietFailuresAfterClose + 1st; and at the second connection in a row ended for silence.
 class TClientSocket : public QTcpSocket {
     Q_OBJECT
 public:
@@ -39,17 +41,16 @@ public:
     void SetPort(int port);
 
     // Starts a connection to the current address and port; an attempt to another target still
-    // running, or a wait for the next one, gives way to it. Nothing while connected or while
-    // already trying the same target.
+    // running, or a wait for the next one, gives way to it. Nothing while connected, or while an
+    // attempt to the same target runs or waits.
     void Open();
     // Ends the connection, the attempt and any further attempts at once.
     void Close();
     // No further attempts; a connection that is up stays until the peer ends it.
     void StopRetrying();
     bool Active() const { return state() == QAbstractSocket::ConnectedState; }
-    // Opened and not closed since: connected, connecting, or waiting to connect again while
-    // Reconnect allows it.
-    bool Wanted() const;
+    // Connected, connecting, or waiting for the next attempt.
+    bool Trying() const { return state() != QAbstractSocket::UnconnectedState || retryTimer_.isActive(); }
 
     // Sends the bytes as one send of their own; nothing while not connected. The answer is
     // awaited for SilenceMs.
@@ -65,6 +66,9 @@ public:
     int RetryMs = 5000;
     // How long a request may go without any byte coming back before the connection is ended.
     int SilenceMs = 15000;
+    // Failed attempts after the peer's close that pass without a box: the relay listens again
+    // at once after its restart.
+    int QuietFailuresAfterClose = 3;
 
     static const QString CantChangeWhileActiveText;
 
@@ -74,18 +78,22 @@ private:
     void Attempt();
     void OnStateChanged(QAbstractSocket::SocketState state);
     void OnErrorOccurred(QAbstractSocket::SocketError error);
-    // Shows the error in the default error box once the current event is handled, unless the
-    // outage has had its box.
+    // A failure of the current outage: shown in the default error box once the current event
+    // is handled, unless the outage has had its box or the failure is still to pass quietly.
     void ReportFailure(const QString& text);
     // Nothing came back in time: ends the connection, to be tried again.
     void OnSilence();
+    // Something came back, or a new Open: no outage.
+    void EndOutage();
 
     QString address_ = QStringLiteral("127.0.0.1");
     int port_ = 6980;
     QString attemptAddress_;   // target of the current or last attempt
     int attemptPort_ = 0;
     bool open_ = false;        // between Open and Close
-    bool outageQuiet_ = false; // this outage has had its box, or began with the peer's close
+    bool outageTold_ = false;  // this outage has had its box
+    int quietFailures_ = 0;    // failed attempts still to pass without a box
+    int silentEnds_ = 0;       // connections ended for silence since the last byte came back
     int retries_ = 0;          // attempts since the connection was last up
     QTimer retryTimer_;
     QTimer silenceTimer_; // runs from a request until any byte comes back

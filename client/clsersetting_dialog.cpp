@@ -33,7 +33,8 @@ QLineEdit* NamedEdit(const char* name, const QString& text, QWidget* parent)
 
 } // namespace
 
-Tclsersetting::Tclsersetting(TClientSocket& s, QWidget* parent) : platform::TFormDialog(parent), socket(s)
+Tclsersetting::Tclsersetting(TClientSocket& s, const bool& mode, QWidget* parent)
+    : platform::TFormDialog(parent), socket(s), clientMode(mode)
 {
     setObjectName(QStringLiteral("clsersetting"));
     setWindowTitle(QStringLiteral("Client/Server"));
@@ -95,7 +96,7 @@ Tclsersetting::Tclsersetting(TClientSocket& s, QWidget* parent) : platform::TFor
 
 void Tclsersetting::FormShow()
 {
-    CheckBox1->setChecked(socket.Wanted());
+    CheckBox1->setChecked(clientMode);
     Edit3->setText(socket.Address());
     Edit1->setText(QString::number(socket.Port()));
 }

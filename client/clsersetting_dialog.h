@@ -18,9 +18,10 @@ class TClientSocket;
 class Tclsersetting : public platform::TFormDialog {
     Q_OBJECT
 public:
-    explicit Tclsersetting(TClientSocket& socket, QWidget* parent = nullptr);
+    // clientMode: the client mode as chosen, which "Client aktiv" shows.
+    Tclsersetting(TClientSocket& socket, const bool& clientMode, QWidget* parent = nullptr);
 
-    // Fills the controls from the client socket.
+    // Fills the controls from the client mode and the client socket.
     void FormShow() override;
     // The edits are enabled exactly while "Client aktiv" has no check mark.
     void CheckBox1Click();
@@ -41,6 +42,7 @@ public:
     QPushButton* Button2;
 
     TClientSocket& socket;
+    const bool& clientMode;
 };
 
 extern Tclsersetting* clsersetting;

@@ -68,6 +68,7 @@ void TForm1::ClientServer1Click()
         ClientSocket1->Open();
     else
         ClientSocket1->Close();
+    ClientModeChosen = client;
 }
 
 } // namespace ventolux

@@ -97,6 +97,7 @@ void ReadSettingsFile(const TIniFile& ini, const QString& programFolder, Program
     w.RemotePort = ini.ReadInteger(kClientServer, QStringLiteral("RemotePort"), wd.RemotePort);
     w.RemoteIP = ini.ReadString(kClientServer, QStringLiteral("RemoteIP"), wd.RemoteIP);
     s.ClientActive = ini.ReadBool(kClientServer, QStringLiteral("ClientActive"), d.ClientActive);
+    w.ClientMode = s.ClientActive;
 
     s.WinGTImport = ini.ReadString(kWinGT, QStringLiteral("WinGTImport"), d.WinGTImport);
     s.WinGTRead = ini.ReadString(kWinGT, QStringLiteral("WinGTRead"), d.WinGTRead);
@@ -182,7 +183,7 @@ void WriteSettingsFile(TIniFile& ini, const ProgramSettings& s, const ProfileTab
     ini.WriteString(kWinGT, QStringLiteral("WinGTImport"), s.WinGTImport);
     ini.WriteString(kWinGT, QStringLiteral("WinGTRead"), s.WinGTRead);
 
-    ini.WriteBool(kClientServer, QStringLiteral("ClientActive"), w.ClientSocketOpen);
+    ini.WriteBool(kClientServer, QStringLiteral("ClientActive"), w.ClientMode);
     ini.WriteInteger(kClientServer, QStringLiteral("RemotePort"), w.RemotePort);
     ini.WriteString(kClientServer, QStringLiteral("RemoteIP"), w.RemoteIP);
 
@@ -291,7 +292,7 @@ WindowSettings TakeWindowSettings(const TForm1& form)
     w.Left = form.x();
     w.Comport = form.ComPort1->Port();
     w.ActiveAtStartup = form.C1->isChecked();
-    w.ClientSocketOpen = form.ClientSocket1->Wanted();
+    w.ClientMode = form.ClientModeChosen;
     w.RemotePort = form.ClientSocket1->Port();
     w.RemoteIP = form.ClientSocket1->Address();
     w.LogInterval = int(form.logtimer->Interval());
@@ -311,6 +312,7 @@ void ApplyWindowSettings(TForm1& form, const WindowSettings& w)
     form.move(w.Left, w.Top);
     form.ClientSocket1->SetPort(w.RemotePort);
     form.ClientSocket1->SetAddress(w.RemoteIP);
+    form.ClientModeChosen = w.ClientMode;
     form.logtimer->SetInterval(quint32(w.LogInterval));
     for (int n = 2; n <= 11; ++n) {
         QGroupBox* box = form.ValueBox(n);

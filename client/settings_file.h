@@ -24,7 +24,7 @@ struct WindowSettings {
     QString Comport = QStringLiteral("COM2");  // port name of ComPort1
     bool ActiveAtStartup = false;              // check mark of C1
     // ClientServer
-    bool ClientSocketOpen = false;             // saved as ClientActive
+    bool ClientMode = false;                   // client mode as chosen, saved as ClientActive
     int RemotePort = 6980;
     QString RemoteIP = QStringLiteral("127.0.0.1");
     // Wetterlog
@@ -74,8 +74,8 @@ void SaveSettingsFile(const QString& fileName, const ProgramSettings& settings,
 QColor ColorFromWindows(int color);
 int ColorToWindows(const QColor& color);
 
-// The values of the window's components: geometry, ComPort1's port, ClientSocket1's address,
-// port and state, logtimer's interval, C1's check mark, the value boxes' colours and fonts. A
+// The values of the window's components: geometry, ComPort1's port, ClientSocket1's address
+// and port, the client mode as chosen, logtimer's interval, C1's check mark, the value boxes' colours and fonts. A
 // box colour that is still the one loaded keeps its stored form (a system colour stays one).
 WindowSettings TakeWindowSettings(const TForm1& form);
 // Gives the components the values; does not click C1.

@@ -65,7 +65,8 @@ TEST(AccessibleNames, FontDialogFieldsHaveTheirLabels)
 TEST(AccessibleNames, ClientServerEditsHaveTheirLabels)
 {
     TClientSocket socket("ClientSocket1");
-    Tclsersetting dialog(socket);
+    const bool clientMode = false;
+    Tclsersetting dialog(socket, clientMode);
     const std::map<QString, QString> expected = {
         {"Edit3", "Server IP"},
         {"Edit1", "Port"},

@@ -40,7 +40,7 @@ protected:
         form = std::make_unique<TForm1>(data, settings);
         form->StartFolder = folder.path() + "/";
         form->FormCreate();
-        dialog = std::make_unique<Tclsersetting>(*form->ClientSocket1, form.get());
+        dialog = std::make_unique<Tclsersetting>(*form->ClientSocket1, form->ClientModeChosen, form.get());
         clsersetting = dialog.get();
         socket = form->ClientSocket1;
     }
@@ -63,6 +63,17 @@ protected:
         });
         form->ClientServer1->trigger();
         EXPECT_TRUE(shown);
+    }
+
+    // Client mode chosen in the dialog, connected to the server.
+    void ConnectByTheDialog()
+    {
+        Run([&](Tclsersetting& d) {
+            d.Edit1->setText(QString::number(server.Port()));
+            d.CheckBox1->setChecked(true);
+        });
+        ASSERT_TRUE(server.Accept());
+        ASSERT_TRUE(WaitFor([&] { return socket->Active(); }));
     }
 
     // The serial port on one end of a pseudo-terminal pair, opened.
@@ -145,7 +156,7 @@ TEST_F(ClientServerDialog, ShowsTheSocketAndTheEditsFollowClientAktiv)
         },
         false);
 
-    ASSERT_TRUE(ConnectTo(*socket, server));
+    ASSERT_NO_FATAL_FAILURE(ConnectByTheDialog());
     Run(
         [&](Tclsersetting& d) {
             EXPECT_TRUE(d.CheckBox1->isChecked());
@@ -221,7 +232,7 @@ TEST_F(ClientServerDialog, WithoutClientAktivThePortOpensAndTheConnectionCloses)
 {
     ASSERT_TRUE(pty.IsReady()) << pty.ErrorText().toStdString();
     form->ComPort1->SetPort(pty.First());
-    ASSERT_TRUE(ConnectTo(*socket, server));
+    ASSERT_NO_FATAL_FAILURE(ConnectByTheDialog());
     Run([&](Tclsersetting& d) { d.CheckBox1->click(); });
     EXPECT_TRUE(form->ComPort1->Connected());
     EXPECT_EQ(socket->state(), QAbstractSocket::UnconnectedState);
@@ -234,7 +245,7 @@ TEST_F(ClientServerDialog, AnotherPortOrAddressWhileConnectedIsRefusedAndTheLate
 {
     ASSERT_TRUE(pty.IsReady()) << pty.ErrorText().toStdString();
     form->ComPort1->SetPort(pty.First());
-    ASSERT_TRUE(ConnectTo(*socket, server));
+    ASSERT_NO_FATAL_FAILURE(ConnectByTheDialog());
     struct Case {
         const char* name;
         QString address;
@@ -263,7 +274,7 @@ TEST_F(ClientServerDialog, AnotherPortOrAddressWhileConnectedIsRefusedAndTheLate
 TEST_F(ClientServerDialog, ASerialPortThatCannotOpenStopsBeforeTheSocketStep)
 {
     form->ComPort1->SetPort(folder.filePath("no-such-tty"));
-    ASSERT_TRUE(ConnectTo(*socket, server));
+    ASSERT_NO_FATAL_FAILURE(ConnectByTheDialog());
     Run([&](Tclsersetting& d) { d.CheckBox1->click(); });
     ASSERT_EQ(boxes.Boxes().size(), 1);
     EXPECT_EQ(boxes.Last().icon, platform::Icon::Error);

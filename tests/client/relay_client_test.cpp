@@ -25,6 +25,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 using namespace ventolux;
 using namespace relayclienttest;
@@ -84,6 +85,20 @@ protected:
     }
 
     QString Text(const char* label) const { return form->findChild<QLabel*>(label)->text(); }
+
+    // Client mode as if loaded at start: "Aktiv" opens the relay connection.
+    void LoadedClientMode()
+    {
+        settings.ClientActive = true;
+        form->ClientModeChosen = true;
+    }
+
+    // Short waits, so that an outage of many attempts passes in a moment.
+    void QuickRetries()
+    {
+        socket->FirstRetryMs = 50;
+        socket->RetryMs = 100;
+    }
 
     platform::MessageBoxRecorder boxes;
     QTemporaryDir folder;
@@ -310,17 +325,16 @@ TEST_F(RelayClient, WhileActiveARefusedOrEndedConnectionIsTriedAgainWithOneBoxAt
         TestServer gone;
         relayPort = gone.Port();
     }
-    socket->FirstRetryMs = 50;
-    socket->RetryMs = 100;
+    QuickRetries();
     QSignalSpy states(socket, &QAbstractSocket::stateChanged);
     const auto attempts = [&] { return Attempts(states); };
-    settings.ClientActive = true;
+    LoadedClientMode();
     socket->SetPort(relayPort);
     form->C1->trigger();
     ASSERT_TRUE(WaitFor([&] { return attempts() >= 4; }));
     ASSERT_EQ(boxes.Boxes().size(), 1);
     EXPECT_TRUE(boxes.Last().text.contains(QString::number(relayPort))) << boxes.Last().text.toStdString();
-    EXPECT_TRUE(socket->Wanted());
+    EXPECT_TRUE(socket->Trying());
 
     QTcpServer relay;
     ASSERT_TRUE(relay.listen(QHostAddress::LocalHost, relayPort));
@@ -342,7 +356,7 @@ TEST_F(RelayClient, WhileActiveARefusedOrEndedConnectionIsTriedAgainWithOneBoxAt
     Spin(500);
     EXPECT_EQ(attempts(), made);
     EXPECT_EQ(socket->state(), QAbstractSocket::UnconnectedState);
-    EXPECT_FALSE(socket->Wanted());
+    EXPECT_FALSE(socket->Trying());
     EXPECT_EQ(boxes.Boxes().size(), 1);
 }
 
@@ -352,9 +366,8 @@ TEST_F(RelayClient, WhileActiveARefusedOrEndedConnectionIsTriedAgainWithOneBoxAt
 TEST_F(RelayClient, AConnectionThatNeverAnswersIsEndedAndTriedAgain)
 {
     socket->SilenceMs = 400;
-    socket->FirstRetryMs = 50;
-    socket->RetryMs = 100;
-    settings.ClientActive = true;
+    QuickRetries();
+    LoadedClientMode();
     socket->SetPort(server.Port());
     form->C1->trigger();
     form->tmrSekunden->SetEnabled(false); // requests only from the test
@@ -383,11 +396,10 @@ TEST_F(RelayClient, AConnectionThatNeverAnswersIsEndedAndTriedAgain)
 TEST_F(RelayClient, AConnectionThatFallsSilentIsEndedAndItsFirstFailedAttemptShown)
 {
     socket->SilenceMs = 400;
-    socket->FirstRetryMs = 50;
-    socket->RetryMs = 100;
+    QuickRetries();
     QSignalSpy states(socket, &QAbstractSocket::stateChanged);
     const auto attempts = [&] { return Attempts(states); };
-    settings.ClientActive = true;
+    LoadedClientMode();
     socket->SetPort(server.Port());
     form->C1->trigger();
     form->tmrSekunden->SetEnabled(false);
@@ -417,7 +429,159 @@ TEST_F(RelayClient, AConnectionThatFallsSilentIsEndedAndItsFirstFailedAttemptSho
     ASSERT_EQ(boxes.Boxes().size(), 1);
     EXPECT_TRUE(boxes.Last().text.startsWith("Socket-Fehler: ")) << boxes.Last().text.toStdString();
     EXPECT_TRUE(boxes.Last().text.contains(QString::number(server.Port())));
-    EXPECT_TRUE(socket->Wanted());
+    EXPECT_TRUE(socket->Trying());
+}
+
+// A connection opened while "Aktiv" was off ends without a further attempt waiting: "Aktiv"
+// then connects at once, whether the first attempt was refused or the relay ended it.
+TEST_F(RelayClient, AktivConnectsAfterAConnectionWithoutAktivEnded)
+{
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "ended by the relay");
+        boxes.Clear();
+        quint16 relayPort;
+        std::unique_ptr<TestServer> relay;
+        if (refused) {
+            TestServer gone;
+            relayPort = gone.Port();
+        } else {
+            relay = std::make_unique<TestServer>();
+            relayPort = relay->Port();
+        }
+        socket->SetPort(relayPort);
+        socket->Open();
+        if (refused) {
+            ASSERT_TRUE(WaitFor([&] { return boxes.Boxes().size() == 1; }));
+        } else {
+            ASSERT_TRUE(relay->Accept());
+            ASSERT_TRUE(WaitFor([&] { return socket->Active(); }));
+            relay->peer->close();
+        }
+        ASSERT_TRUE(WaitFor([&] { return socket->state() == QAbstractSocket::UnconnectedState; }));
+        Spin();
+        ASSERT_FALSE(socket->Trying());
+
+        if (refused) {
+            relay = std::make_unique<TestServer>();
+            relay->server.close();
+            ASSERT_TRUE(relay->server.listen(QHostAddress::LocalHost, relayPort)) << "the port was taken meanwhile";
+        }
+        LoadedClientMode();
+        form->C1->trigger();
+        ASSERT_TRUE(form->C1->isChecked());
+        ASSERT_TRUE(relay->Accept()) << "\"Aktiv\" tries the relay";
+        ASSERT_TRUE(WaitFor([&] { return socket->Active(); }));
+        Step(0);
+        EXPECT_EQ(relay->Received(5), Bytes({0x8F, 0x9F, 0xAF, 0xBF, 0xCF}));
+        EXPECT_EQ(boxes.Boxes().size(), refused ? 1 : 0);
+        form->C1->trigger();
+    }
+}
+
+// The relay stopped after its close: its ordinary restart (listening again at once) shows no
+// box, so the first refusals pass quietly; from the fourth failed attempt on the outage is told,
+// once. The first answer ends it, and the next outage is told again.
+TEST_F(RelayClient, ARelayThatStaysDownAfterItsCloseIsToldOnceFromTheFourthFailedAttempt)
+{
+    QuickRetries();
+    LoadedClientMode();
+    socket->SetPort(server.Port());
+    form->C1->trigger();
+    form->tmrSekunden->SetEnabled(false); // requests only from the test
+    const quint16 relayPort = server.Port();
+    // The boxes shown when each attempt began: the box of a failure comes before the next attempt.
+    std::vector<qsizetype> boxesAtAttempt;
+    const QMetaObject::Connection watch =
+        QObject::connect(socket, &QAbstractSocket::stateChanged, [&](QAbstractSocket::SocketState state) {
+            if (state == QAbstractSocket::ConnectingState)
+                boxesAtAttempt.push_back(boxes.Boxes().size());
+        });
+    QSignalSpy reads(socket, &QIODevice::readyRead);
+
+    for (qsizetype outage = 1; outage <= 2; ++outage) {
+        SCOPED_TRACE(outage);
+        ASSERT_TRUE(server.Accept());
+        ASSERT_TRUE(WaitFor([&] { return socket->Active(); }));
+        const qint64 before = server.received.size();
+        Step(3);
+        ASSERT_GT(server.Received(int(before) + 1).size(), before);
+        reads.clear();
+        server.Send(Bytes({0x8F})); // an answer: the relay works
+        ASSERT_TRUE(WaitFor([&] { return reads.count() > 0; }));
+
+        boxesAtAttempt.clear();
+        server.server.close();
+        server.peer->close();
+        ASSERT_TRUE(WaitFor([&] { return boxesAtAttempt.size() >= 10; }));
+        const std::vector<qsizetype> seen(boxesAtAttempt.begin(), boxesAtAttempt.begin() + 10);
+        // After the fourth failure the box is there, before the fifth attempt.
+        EXPECT_EQ(seen, (std::vector<qsizetype>{outage - 1, outage - 1, outage - 1, outage - 1, outage, outage, outage,
+                                             outage, outage, outage}));
+        ASSERT_EQ(boxes.Boxes().size(), outage);
+        EXPECT_TRUE(boxes.Last().text.startsWith("Socket-Fehler: ")) << boxes.Last().text.toStdString();
+        EXPECT_TRUE(boxes.Last().text.endsWith(QString("(127.0.0.1, Port %1)").arg(relayPort)))
+            << boxes.Last().text.toStdString();
+
+        ASSERT_TRUE(server.server.listen(QHostAddress::LocalHost, relayPort)) << "the port was taken meanwhile";
+    }
+    ASSERT_TRUE(server.Accept());
+    ASSERT_TRUE(WaitFor([&] { return socket->Active(); }));
+    EXPECT_EQ(boxes.Boxes().size(), 2);
+    QObject::disconnect(watch);
+}
+
+// A relay that takes connects and never answers: the first connection ended for silence passes
+// quietly, the second is told, once; an answer ends the outage.
+TEST_F(RelayClient, ARelayThatNeverAnswersIsToldAtTheSecondSilentConnection)
+{
+    socket->SilenceMs = 300;
+    QuickRetries();
+    LoadedClientMode();
+    socket->SetPort(server.Port());
+    form->C1->trigger();
+    form->tmrSekunden->SetEnabled(false);
+
+    // Accepts the next connection, answers it `answers` times, then lets it fall silent until
+    // the client ends it.
+    const auto silentConnection = [&](int answers) {
+        if (!server.Accept())
+            return false;
+        if (!WaitFor([&] { return socket->Active(); }))
+            return false;
+        QTcpSocket* peer = server.peer;
+        for (int i = 0; i < answers; ++i) {
+            Step(3);
+            if (!WaitFor([&] { return peer->bytesAvailable() > 0; }))
+                return false;
+            peer->readAll();
+            server.Send(Bytes({0x8F}));
+            Spin(50);
+        }
+        return WaitFor([&] {
+            Step(3);
+            return peer->state() == QAbstractSocket::UnconnectedState;
+        });
+    };
+
+    ASSERT_TRUE(silentConnection(0));
+    Spin(200);
+    EXPECT_TRUE(boxes.Empty()) << "one connection ended for silence is not told";
+    ASSERT_TRUE(silentConnection(0));
+    ASSERT_TRUE(WaitFor([&] { return !boxes.Empty(); }));
+    EXPECT_EQ(boxes.Last().text, QString("Socket-Fehler: Keine Antwort vom Server (127.0.0.1, Port %1)").arg(server.Port()));
+    EXPECT_EQ(boxes.Last().icon, platform::Icon::Error);
+    ASSERT_TRUE(silentConnection(0));
+    ASSERT_TRUE(silentConnection(0));
+    Spin(200);
+    EXPECT_EQ(boxes.Boxes().size(), 1) << "told once";
+
+    // Answered: the outage is over; a relay that later hangs is told again at its second
+    // silent connection.
+    ASSERT_TRUE(silentConnection(2));
+    Spin(200);
+    EXPECT_EQ(boxes.Boxes().size(), 1);
+    ASSERT_TRUE(silentConnection(0));
+    ASSERT_TRUE(WaitFor([&] { return boxes.Boxes().size() == 2; }));
 }
 
 // The address or port may change while an attempt runs; its error still names its own target.
@@ -458,12 +622,12 @@ TEST_F(RelayClient, AddressAndPortAreRefusedToChangeOnlyWhileConnected)
 }
 
 // Switching off while the connection is being set up ends the attempt: the program is wholly
-// inactive, nothing connects later, and the close saves ClientActive as 0.
+// inactive, nothing connects later, and the close keeps client mode.
 TEST_F(RelayClient, SwitchOffWhileConnectingEndsTheAttempt)
 {
     TestServer any(QHostAddress::Any);
     ASSERT_TRUE(any.listening);
-    settings.ClientActive = true;
+    LoadedClientMode();
     socket->SetAddress("localhost");
     socket->SetPort(any.Port());
     form->C1->trigger();
@@ -486,7 +650,7 @@ TEST_F(RelayClient, SwitchOffWhileConnectingEndsTheAttempt)
         EXPECT_EQ(peer->readAll(), QByteArray()) << "nothing sent, not even at the close";
     }
     EXPECT_FALSE(any.server.hasPendingConnections());
-    EXPECT_FALSE(platform::TIniFile(SettingsFileName(folder.path() + "/")).ReadBool("ClientServer", "ClientActive", true));
+    EXPECT_TRUE(platform::TIniFile(SettingsFileName(folder.path() + "/")).ReadBool("ClientServer", "ClientActive", false));
     EXPECT_TRUE(boxes.Empty());
 }
 

@@ -5,6 +5,7 @@
 #include "client/settings_file.h"
 #include "platform/ini_file.h"
 #include "platform/message_box.h"
+#include "platform/serial_port.h"
 #include "relay/main_window.h"
 #include "relay/relay_protocol.h"
 #include "reports/program_settings.h"
@@ -77,10 +78,18 @@ protected:
                   QString("[ClientServer]\r\nClientActive=1\r\nRemotePort=%1\r\nRemoteIP=127.0.0.1\r\n")
                       .arg(remotePort ? remotePort : port)
                       .toUtf8());
+        StartAgain();
+        ASSERT_TRUE(settings.ClientActive);
+    }
+
+    // A Ventolux started again in its folder, from the rorav.ini that the last one left.
+    void StartAgain()
+    {
+        form.reset();
+        settings = ProgramSettings();
         form = std::make_unique<TForm1>(data, settings);
         form->StartFolder = clientFolder.path() + "/";
         form->FormCreate();
-        ASSERT_TRUE(settings.ClientActive);
     }
 
     // The simulator writes one round of the five groups; waits until the relay holds all.
@@ -261,7 +270,7 @@ TEST_F(RelayEndToEnd, AnUntouchedOkDuringAnOutageKeepsClientMode)
 {
     Simulate({"--hum-in", "45", "--temp-in", "21.5"});
     StartClient();
-    auto dialog = std::make_unique<Tclsersetting>(*form->ClientSocket1, form.get());
+    auto dialog = std::make_unique<Tclsersetting>(*form->ClientSocket1, form->ClientModeChosen, form.get());
     clsersetting = dialog.get();
     form->C1->trigger();
     ASSERT_TRUE(Shows(45, "21,5"));
@@ -283,12 +292,64 @@ TEST_F(RelayEndToEnd, AnUntouchedOkDuringAnOutageKeepsClientMode)
     clsersetting = nullptr;
     EXPECT_TRUE(ticked) << "client mode is on while it waits to connect again";
     EXPECT_FALSE(editable);
-    EXPECT_TRUE(form->ClientSocket1->Wanted());
+    EXPECT_TRUE(form->ClientSocket1->Trying());
 
     relay->Serverstarten1->trigger();
     ASSERT_TRUE(relay->ServerActive());
     SimulateNew(62, 235);
     EXPECT_TRUE(Shows(62, "23,5"));
+    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
+    CloseSaysGoodbye();
+}
+
+// With "Aktiv" off, the dialog's OK towards a stopped relay is refused with one box; once the
+// relay is up, "Aktiv" connects and the new values arrive.
+TEST_F(RelayEndToEnd, AktivConnectsAfterARefusedDialogOk)
+{
+    Simulate({"--hum-in", "45", "--temp-in", "21.5"});
+    StartClient();
+    auto dialog = std::make_unique<Tclsersetting>(*form->ClientSocket1, form->ClientModeChosen, form.get());
+    clsersetting = dialog.get();
+    relay->Serveranhalten1->trigger();
+    ASSERT_FALSE(relay->ServerActive());
+
+    WhenOpen(*dialog, [&] { dialog->CheckBox1->setChecked(true); }, dialog->Button1);
+    form->ClientServer1->trigger();
+    clsersetting = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return !boxes.Empty(); }));
+    EXPECT_TRUE(boxes.Last().text.endsWith(QString("(127.0.0.1, Port %1)").arg(port))) << boxes.Last().text.toStdString();
+
+    relay->Serverstarten1->trigger();
+    ASSERT_TRUE(relay->ServerActive());
+    SimulateNew(62, 235);
+    form->C1->trigger();
+    ASSERT_TRUE(form->C1->isChecked());
+    EXPECT_TRUE(Shows(62, "23,5"));
+    EXPECT_EQ(relay->ClientCount(), 1);
+    EXPECT_EQ(boxes.Boxes().size(), 1);
+    CloseSaysGoodbye();
+}
+
+// "Aktiv" switched off before the close keeps client mode: the next start's "Aktiv" takes the
+// relay again.
+TEST_F(RelayEndToEnd, TheCloseAfterAktivOffKeepsClientModeForTheNextStart)
+{
+    Simulate({"--hum-in", "45", "--temp-in", "21.5"});
+    StartClient();
+    form->C1->trigger();
+    ASSERT_TRUE(Shows(45, "21,5"));
+    form->C1->trigger();
+    ASSERT_FALSE(form->C1->isChecked());
+    ASSERT_TRUE(WaitFor([&] { return relay->ClientCount() == 0 && !relay->RestartPending(); }));
+    form->close();
+    EXPECT_TRUE(platform::TIniFile(SettingsFileName(clientFolder.path() + "/")).ReadBool("ClientServer", "ClientActive", false));
+
+    StartAgain();
+    EXPECT_TRUE(settings.ClientActive);
+    SimulateNew(62, 235);
+    form->C1->trigger();
+    EXPECT_TRUE(Shows(62, "23,5"));
+    EXPECT_FALSE(form->ComPort1->Connected());
     EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
     CloseSaysGoodbye();
 }
@@ -300,7 +361,7 @@ TEST_F(RelayEndToEnd, OkWithACorrectedPortWhileAnAttemptHangsConnectsToTheNewPor
     ASSERT_TRUE(hanging.ready);
     Simulate({"--hum-in", "45", "--temp-in", "21.5"});
     StartClient(hanging.port);
-    auto dialog = std::make_unique<Tclsersetting>(*form->ClientSocket1, form.get());
+    auto dialog = std::make_unique<Tclsersetting>(*form->ClientSocket1, form->ClientModeChosen, form.get());
     clsersetting = dialog.get();
     form->C1->trigger();
     Spin(1000);

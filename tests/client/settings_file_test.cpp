@@ -152,7 +152,8 @@ TEST_F(SettingsFileTest, EverySettingSurvivesSaveAndLoad)
     settings.ImportManuell = false;
     settings.WinGTImport = QStringLiteral("/srv/import/");
     settings.WinGTRead = QStringLiteral("/srv/read/");
-    settings.ClientActive = false; // comes from the socket's state, below
+    settings.ClientActive = true; // saved from the chosen mode, below
+    window.ClientMode = true;
     settings.LogUpdate = 2;
     settings.LogWochenordner = true;
     settings.LogMonatsordner = true;
@@ -213,17 +214,17 @@ TEST_F(SettingsFileTest, EverySettingSurvivesSaveAndLoad)
     EXPECT_EQ(FromCommaText(profiles.Profile(2).Vor), QStringList({"Hallo Welt", "zweite, Zeile"}));
 }
 
-TEST_F(SettingsFileTest, ClientActiveIsSavedFromTheSocketAndLoadedIntoTheMember)
+TEST_F(SettingsFileTest, ClientActiveIsSavedFromTheChosenModeAndLoadedIntoTheMemberAndTheMode)
 {
-    settings.ClientActive = false;
-    window.ClientSocketOpen = true;
-    Save();
-    Load();
-    EXPECT_TRUE(settings.ClientActive);
-    window.ClientSocketOpen = false;
-    Save();
-    Load();
-    EXPECT_FALSE(settings.ClientActive);
+    for (const bool mode : {true, false}) {
+        settings.ClientActive = !mode;
+        window.ClientMode = mode;
+        Save();
+        window.ClientMode = !mode;
+        Load();
+        EXPECT_EQ(settings.ClientActive, mode);
+        EXPECT_EQ(window.ClientMode, mode);
+    }
 }
 
 struct ProfileCase {

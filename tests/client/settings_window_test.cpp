@@ -283,26 +283,23 @@ TEST_F(SettingsWindowTest, ScheduleEntryThatIsNoTimeIsReportedAndTheSettingsStil
     EXPECT_EQ(ReadBytes(IniPath()), file) << "the close does not write the defaults over the file";
 }
 
-TEST_F(SettingsWindowTest, ClientActiveIsSavedFromTheOpenRelayConnection)
+// Loading never opens the relay connection; the mode read stays the mode saved.
+TEST_F(SettingsWindowTest, ClientActiveIsReadIntoTheMemberAndTheConnectionStaysClosed)
 {
     QTcpServer relay;
     ASSERT_TRUE(relay.listen(QHostAddress::LocalHost));
-    WriteBytes(IniPath(), "[ClientServer]\r\nClientActive=0\r\nRemotePort=" + QByteArray::number(relay.serverPort()) +
-                              "\r\nRemoteIP=127.0.0.1\r\n");
-    Start();
-    EXPECT_FALSE(settings.ClientActive);
-    QSignalSpy connected(form->ClientSocket1, &QAbstractSocket::connected);
-    form->ClientSocket1->Open();
-    ASSERT_TRUE(connected.wait());
-    ASSERT_TRUE(form->ClientSocket1->Active());
-    Close();
-    EXPECT_TRUE(platform::TIniFile(IniPath()).ReadBool("ClientServer", "ClientActive", false));
-
-    Start();
-    EXPECT_TRUE(settings.ClientActive) << "read into the member, the connection stays closed";
-    EXPECT_FALSE(form->ClientSocket1->Active());
-    Close();
-    EXPECT_FALSE(platform::TIniFile(IniPath()).ReadBool("ClientServer", "ClientActive", true));
+    for (const bool clientActive : {true, false}) {
+        SCOPED_TRACE(clientActive);
+        WriteBytes(IniPath(), "[ClientServer]\r\nClientActive=" + QByteArray::number(int(clientActive)) +
+                                  "\r\nRemotePort=" + QByteArray::number(relay.serverPort()) + "\r\nRemoteIP=127.0.0.1\r\n");
+        Start();
+        EXPECT_EQ(settings.ClientActive, clientActive);
+        QTest::qWait(200);
+        EXPECT_FALSE(form->ClientSocket1->Trying());
+        EXPECT_FALSE(relay.hasPendingConnections());
+        Close();
+        EXPECT_EQ(platform::TIniFile(IniPath()).ReadBool("ClientServer", "ClientActive", !clientActive), clientActive);
+    }
 }
 
 TEST_F(SettingsWindowTest, CloseIntoReadOnlyFolderShowsTheErrorAndKeepsTheOldFile)
