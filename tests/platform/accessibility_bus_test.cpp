@@ -99,7 +99,9 @@ TEST_F(AccessibilityBusTest, ListIsNamedByItsItemAndLabelledByItsLabel)
         EXPECT_EQ(list->childTexts, QStringList{}) << "a list has no edit field";
 
         ASSERT_EQ(session->Command(QByteArray("select ") + c.objectName + ' ' + c.choice), "selected");
-        EXPECT_EQ(Find(c.objectName)->name, QString::fromUtf8(c.choice)) << "after a choice";
+        const std::optional<atspi::List> chosen = Find(c.objectName);
+        ASSERT_TRUE(chosen.has_value()) << "after a choice";
+        EXPECT_EQ(chosen->name, QString::fromUtf8(c.choice)) << "after a choice";
     }
 }
 
