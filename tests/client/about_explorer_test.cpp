@@ -96,10 +96,7 @@ TEST(About, OkClosesTheModalBox)
 
 TEST(ReadMe, ShippedBesideTheProgramAndFoundByBothNames)
 {
-    const QString bin = qEnvironmentVariable("BIN_DIR");
-    if (bin.isEmpty())
-        GTEST_SKIP() << "BIN_DIR is set by ctest";
-    const QDir folder(bin + "/client");
+    const QDir folder(qEnvironmentVariable("BIN_DIR") + "/client");
     ASSERT_TRUE(QFile::exists(folder.filePath("readme.htm")));
     QFile page(folder.filePath("readme.htm"));
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
