@@ -100,6 +100,17 @@ protected:
         socket->RetryMs = 100;
     }
 
+    // "Aktiv" in client mode towards the test's server, with short waits; requests go out only
+    // from the test.
+    void ActiveTowardsTheServer()
+    {
+        QuickRetries();
+        LoadedClientMode();
+        socket->SetPort(server.Port());
+        form->C1->trigger();
+        form->tmrSekunden->SetEnabled(false);
+    }
+
     platform::MessageBoxRecorder boxes;
     QTemporaryDir folder;
     TestServer server;
@@ -366,11 +377,7 @@ TEST_F(RelayClient, WhileActiveARefusedOrEndedConnectionIsTriedAgainWithOneBoxAt
 TEST_F(RelayClient, AConnectionThatNeverAnswersIsEndedAndTriedAgain)
 {
     socket->SilenceMs = 400;
-    QuickRetries();
-    LoadedClientMode();
-    socket->SetPort(server.Port());
-    form->C1->trigger();
-    form->tmrSekunden->SetEnabled(false); // requests only from the test
+    ActiveTowardsTheServer();
     ASSERT_TRUE(server.Accept());
     ASSERT_TRUE(WaitFor([&] { return socket->Active(); }));
     QTcpSocket* first = server.peer;
@@ -396,13 +403,9 @@ TEST_F(RelayClient, AConnectionThatNeverAnswersIsEndedAndTriedAgain)
 TEST_F(RelayClient, AConnectionThatFallsSilentIsEndedAndItsFirstFailedAttemptShown)
 {
     socket->SilenceMs = 400;
-    QuickRetries();
     QSignalSpy states(socket, &QAbstractSocket::stateChanged);
     const auto attempts = [&] { return Attempts(states); };
-    LoadedClientMode();
-    socket->SetPort(server.Port());
-    form->C1->trigger();
-    form->tmrSekunden->SetEnabled(false);
+    ActiveTowardsTheServer();
     ASSERT_TRUE(server.Accept());
     ASSERT_TRUE(WaitFor([&] { return socket->Active(); }));
     QTcpSocket* peer = server.peer;
@@ -483,11 +486,7 @@ TEST_F(RelayClient, AktivConnectsAfterAConnectionWithoutAktivEnded)
 // once. The first answer ends it, and the next outage is told again.
 TEST_F(RelayClient, ARelayThatStaysDownAfterItsCloseIsToldOnceFromTheFourthFailedAttempt)
 {
-    QuickRetries();
-    LoadedClientMode();
-    socket->SetPort(server.Port());
-    form->C1->trigger();
-    form->tmrSekunden->SetEnabled(false); // requests only from the test
+    ActiveTowardsTheServer();
     const quint16 relayPort = server.Port();
     // The boxes shown when each attempt began: the box of a failure comes before the next attempt.
     std::vector<qsizetype> boxesAtAttempt;
@@ -535,11 +534,7 @@ TEST_F(RelayClient, ARelayThatStaysDownAfterItsCloseIsToldOnceFromTheFourthFaile
 TEST_F(RelayClient, ARelayThatNeverAnswersIsToldAtTheSecondSilentConnection)
 {
     socket->SilenceMs = 300;
-    QuickRetries();
-    LoadedClientMode();
-    socket->SetPort(server.Port());
-    form->C1->trigger();
-    form->tmrSekunden->SetEnabled(false);
+    ActiveTowardsTheServer();
 
     // Accepts the next connection, answers it `answers` times, then lets it fall silent until
     // the client ends it.

@@ -128,6 +128,16 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return RelayHolds(humIn, tempInTenths); }, 30000));
     }
 
+    // A round of the simulator, a client started in client mode and switched to "Aktiv",
+    // showing the round's values.
+    void ActiveAndShowing()
+    {
+        ASSERT_NO_FATAL_FAILURE(Simulate({"--hum-in", "45", "--temp-in", "21.5"}));
+        ASSERT_NO_FATAL_FAILURE(StartClient());
+        form->C1->trigger();
+        ASSERT_TRUE(Shows(45, "21,5"));
+    }
+
     void Step(int counter)
     {
         form->SecondsCounter = quint8(counter);
@@ -228,10 +238,7 @@ TEST_F(RelayEndToEnd, ActivationInClientModeFillsTheRecordAndTheWindowAndTheClos
 // with their requests.
 TEST_F(RelayEndToEnd, AnotherClientLeavingEndsTheConnectionAndTheClientComesBackToNewValues)
 {
-    Simulate({"--hum-in", "45", "--temp-in", "21.5"});
-    StartClient();
-    form->C1->trigger();
-    ASSERT_TRUE(Shows(45, "21,5"));
+    ASSERT_NO_FATAL_FAILURE(ActiveAndShowing());
 
     AnotherClientComesAndGoes();
     SimulateNew(62, 235);
@@ -245,10 +252,7 @@ TEST_F(RelayEndToEnd, AnotherClientLeavingEndsTheConnectionAndTheClientComesBack
 // starten" the client is back without a box.
 TEST_F(RelayEndToEnd, TheClientComesBackWhenTheRelayIsStartedAgain)
 {
-    Simulate({"--hum-in", "45", "--temp-in", "21.5"});
-    StartClient();
-    form->C1->trigger();
-    ASSERT_TRUE(Shows(45, "21,5"));
+    ASSERT_NO_FATAL_FAILURE(ActiveAndShowing());
 
     relay->Serveranhalten1->trigger();
     ASSERT_FALSE(relay->ServerActive());
@@ -268,12 +272,9 @@ TEST_F(RelayEndToEnd, TheClientComesBackWhenTheRelayIsStartedAgain)
 // on trying and comes back when the relay is started again.
 TEST_F(RelayEndToEnd, AnUntouchedOkDuringAnOutageKeepsClientMode)
 {
-    Simulate({"--hum-in", "45", "--temp-in", "21.5"});
-    StartClient();
+    ASSERT_NO_FATAL_FAILURE(ActiveAndShowing());
     auto dialog = std::make_unique<Tclsersetting>(*form->ClientSocket1, form->ClientModeChosen, form.get());
     clsersetting = dialog.get();
-    form->C1->trigger();
-    ASSERT_TRUE(Shows(45, "21,5"));
 
     relay->Serveranhalten1->trigger();
     ASSERT_TRUE(WaitFor([&] { return form->ClientSocket1->state() == QAbstractSocket::UnconnectedState; }));
@@ -334,10 +335,7 @@ TEST_F(RelayEndToEnd, AktivConnectsAfterARefusedDialogOk)
 // relay again.
 TEST_F(RelayEndToEnd, TheCloseAfterAktivOffKeepsClientModeForTheNextStart)
 {
-    Simulate({"--hum-in", "45", "--temp-in", "21.5"});
-    StartClient();
-    form->C1->trigger();
-    ASSERT_TRUE(Shows(45, "21,5"));
+    ASSERT_NO_FATAL_FAILURE(ActiveAndShowing());
     form->C1->trigger();
     ASSERT_FALSE(form->C1->isChecked());
     ASSERT_TRUE(WaitFor([&] { return relay->ClientCount() == 0 && !relay->RestartPending(); }));
