@@ -359,6 +359,10 @@ TEST_F(RelayManyClients, RequestLinesShowTheLastRequestOfEachKind)
 TEST_F(RelayManyClients, ARestartThatCannotListenLeavesTheServerClosed)
 {
     Start();
+    // The sanitizer build checks the end of a loop thread once in a process and needs a free
+    // descriptor for that: one end here, before the descriptors run out.
+    form->Serveranhalten1->trigger();
+    Start();
     FeedRound(0);
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
