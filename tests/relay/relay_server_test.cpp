@@ -55,14 +55,6 @@ station::StationData SampleStation()
     return data;
 }
 
-bool HoldsForeignStartByte(StationGroup kind, const QByteArray& group)
-{
-    for (int i = 1; i < group.size(); ++i)
-        if (const auto other = station::GroupFromStartByte(quint8(group[i])); other && *other != kind)
-            return true;
-    return false;
-}
-
 // The process's address space in KB (VmSize).
 long VirtualKb()
 {
@@ -123,7 +115,7 @@ TEST_F(RelayServer, FullAnswerIsExactlyTheGroupTheStationSent)
     for (StationGroup kind : station::AllStationGroups) {
         const QByteArray group = sim::BuildGroup(kind, data);
         ASSERT_EQ(group.size(), station::GroupLength(kind));
-        ASSERT_FALSE(HoldsForeignStartByte(kind, group)) << group.toHex().toStdString();
+        ASSERT_FALSE(sim::HoldsForeignStartByte(group)) << group.toHex().toStdString();
         line += group;
     }
     Feed(line, StationGroup::GCF, true);
@@ -171,7 +163,7 @@ TEST_F(RelayServer, AnswersAreTheGroupsOfTheStationSimulator)
     const QList<QByteArray> first = RunStationSimulator(pty.Second(), clock);
     ASSERT_EQ(first.size(), 5);
     for (int i = 0; i < 5; ++i)
-        ASSERT_FALSE(HoldsForeignStartByte(station::AllStationGroups[i], first[i])) << first[i].toHex().toStdString();
+        ASSERT_FALSE(sim::HoldsForeignStartByte(first[i])) << first[i].toHex().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->LastGroupPayload()[4] == first[4].mid(1); }, 10000));
 
     relaytest::Client client(port);

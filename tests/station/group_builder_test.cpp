@@ -181,3 +181,27 @@ TEST(BuildGroup, IsStartBytePayloadAndChecksum)
         EXPECT_FALSE(PayloadChecksumOk(kind, bad.mid(1)));
     }
 }
+
+// A start byte of another kind counts anywhere after the first byte, the checksum too; the
+// group's own start byte and other bytes do not.
+TEST(HoldsForeignStartByte, OnlyTheStartBytesOfOtherKinds)
+{
+    QByteArray group(GroupLength(StationGroup::GBF), '\0');
+    group[0] = char(0xBF);
+    EXPECT_FALSE(sim::HoldsForeignStartByte(group));
+    group[5] = char(0xBF);
+    group[6] = char(0x7F);
+    group[7] = char(0xDF);
+    group[8] = char(0x8E);
+    EXPECT_FALSE(sim::HoldsForeignStartByte(group));
+    for (StationGroup other : AllStationGroups) {
+        if (other == StationGroup::GBF)
+            continue;
+        SCOPED_TRACE(GroupName(other));
+        for (qsizetype at : {qsizetype(1), group.size() - 1}) {
+            QByteArray holding = group;
+            holding[at] = char(GroupStartByte(other));
+            EXPECT_TRUE(sim::HoldsForeignStartByte(holding)) << at;
+        }
+    }
+}

@@ -284,4 +284,13 @@ QByteArray BuildCorruptGroup(StationGroup kind, const StationData& data)
     return group;
 }
 
+bool HoldsForeignStartByte(const QByteArray& group)
+{
+    for (qsizetype i = 1; i < group.size(); ++i)
+        if (static_cast<quint8>(group[i]) != static_cast<quint8>(group[0])
+            && station::GroupFromStartByte(static_cast<quint8>(group[i])))
+            return true;
+    return false;
+}
+
 } // namespace sim

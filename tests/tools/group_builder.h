@@ -20,4 +20,9 @@ QByteArray BuildGroup(station::StationGroup kind, const station::StationData& da
 // A group of the kind with its checksum made wrong (one more than the right one).
 QByteArray BuildCorruptGroup(station::StationGroup kind, const station::StationData& data);
 
+// Whether a byte after the start byte of the group is the start byte of another kind. The
+// reader of that kind takes it for a start and cuts a false packet there, which can hold the
+// real group of that kind when it follows on the line.
+bool HoldsForeignStartByte(const QByteArray& group);
+
 } // namespace sim
