@@ -24,8 +24,8 @@ public:
 //
 // An outage lasts until the first byte comes back (or the next Open) and is told once, in the
 // default error box once the current event is handled, naming address and port: at its first
-// failed attempt; when it began with the peer ending the connection (the relay's restart), at
-// the QuietFailuresAfterClose + 1st; and at the second connection in a row ended for silence.
+// failed attempt, or, when it began with the peer ending the connection, at the first one after
+// QuietFailuresAfterClose quiet ones; or at the second connection in a row ended for silence.
 class TClientSocket : public QTcpSocket {
     Q_OBJECT
 public:
