@@ -155,6 +155,27 @@ protected:
         ASSERT_TRUE(Shows(45, "21,5"));
     }
 
+    // "Server anhalten": the connection ends and the client's next attempt is refused.
+    void StopTheRelay()
+    {
+        relay->Serveranhalten1->trigger();
+        ASSERT_FALSE(relay->ServerActive());
+        ASSERT_TRUE(WaitFor([&] { return form->ClientSocket1->state() == QAbstractSocket::UnconnectedState; }));
+        Spin(form->ClientSocket1->FirstRetryMs + 1000); // refused at least once
+    }
+
+    // "Server starten" and a new round: the client is back to the new values without a box, and
+    // its close says goodbye.
+    void StartTheRelayAndShowNewValues()
+    {
+        relay->Serverstarten1->trigger();
+        ASSERT_TRUE(relay->ServerActive());
+        ASSERT_NO_FATAL_FAILURE(SimulateNew(62, 235));
+        EXPECT_TRUE(Shows(62, "23,5"));
+        EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
+        CloseSaysGoodbye();
+    }
+
     void Step(int counter)
     {
         form->SecondsCounter = quint8(counter);
@@ -271,18 +292,10 @@ TEST_F(RelayEndToEnd, TheClientComesBackWhenTheRelayIsStartedAgain)
 {
     ASSERT_NO_FATAL_FAILURE(ActiveAndShowing());
 
-    relay->Serveranhalten1->trigger();
-    ASSERT_FALSE(relay->ServerActive());
-    ASSERT_TRUE(WaitFor([&] { return form->ClientSocket1->state() == QAbstractSocket::UnconnectedState; }));
-    Spin(form->ClientSocket1->FirstRetryMs + 1000); // refused at least once
+    ASSERT_NO_FATAL_FAILURE(StopTheRelay());
     EXPECT_FALSE(form->ClientSocket1->Active());
 
-    relay->Serverstarten1->trigger();
-    ASSERT_TRUE(relay->ServerActive());
-    SimulateNew(62, 235);
-    EXPECT_TRUE(Shows(62, "23,5"));
-    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
-    CloseSaysGoodbye();
+    ASSERT_NO_FATAL_FAILURE(StartTheRelayAndShowNewValues());
 }
 
 // During an outage the dialog shows client mode, and its untouched OK keeps it: the client goes
@@ -293,9 +306,7 @@ TEST_F(RelayEndToEnd, AnUntouchedOkDuringAnOutageKeepsClientMode)
     auto dialog = std::make_unique<Tclsersetting>(*form->ClientSocket1, form->ClientModeChosen, form.get());
     clsersetting = dialog.get();
 
-    relay->Serveranhalten1->trigger();
-    ASSERT_TRUE(WaitFor([&] { return form->ClientSocket1->state() == QAbstractSocket::UnconnectedState; }));
-    Spin(form->ClientSocket1->FirstRetryMs + 1000); // refused at least once
+    ASSERT_NO_FATAL_FAILURE(StopTheRelay());
 
     bool ticked = false;
     bool editable = true;
@@ -312,12 +323,7 @@ TEST_F(RelayEndToEnd, AnUntouchedOkDuringAnOutageKeepsClientMode)
     EXPECT_FALSE(editable);
     EXPECT_TRUE(form->ClientSocket1->Trying());
 
-    relay->Serverstarten1->trigger();
-    ASSERT_TRUE(relay->ServerActive());
-    SimulateNew(62, 235);
-    EXPECT_TRUE(Shows(62, "23,5"));
-    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
-    CloseSaysGoodbye();
+    ASSERT_NO_FATAL_FAILURE(StartTheRelayAndShowNewValues());
 }
 
 // With "Aktiv" off, the dialog's OK towards a stopped relay is refused with one box; once the
