@@ -11,13 +11,13 @@
 #include "tools/pty_pair.h"
 
 #include "relay_test_server.h"
+#include "common/when_open.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -74,12 +74,7 @@ protected:
     // "Client/Server...": runs the script on the open dialog, then presses OK or Abbrechen.
     void Run(const std::function<void(Tclsersetting&)>& script, bool ok = true)
     {
-        QTimer::singleShot(0, dialog.get(), [&] {
-            if (!dialog->isVisible())
-                return;
-            script(*dialog);
-            (ok ? dialog->Button1 : dialog->Button2)->click();
-        });
+        WhenOpen(*dialog, [&] { script(*dialog); }, ok ? dialog->Button1 : dialog->Button2);
         form->ClientServer1->trigger();
     }
 
