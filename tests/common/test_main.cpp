@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 int main(int argc, char** argv)
 {
     // What a test reads from its environment, unless set: the platform without a display, the
@@ -14,9 +16,9 @@ int main(int argc, char** argv)
         qputenv("BIN_DIR", VENTOLUX_BINARY_DIR);
     if (qEnvironmentVariableIsEmpty("TOOLS_DIR"))
         qputenv("TOOLS_DIR", VENTOLUX_BINARY_DIR "/tests/tools");
-    QTemporaryDir runtime;
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    std::optional<QTemporaryDir> runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.emplace().isValid())
+        qputenv("XDG_RUNTIME_DIR", runtime->path().toLocal8Bit());
     QApplication app(argc, argv);
     platform::NameComboBoxesByLabel(); // as both programs do at start
     ::testing::InitGoogleTest(&argc, argv);
