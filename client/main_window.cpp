@@ -53,6 +53,7 @@ TForm1::TForm1(station::StationData& data, ProgramSettings& settings, QWidget* p
     : QMainWindow(parent), Data(data), Settings(settings)
 {
     setObjectName(QStringLiteral("Form1"));
+    platform::SetMainWindow(this);
     setWindowTitle(QStringLiteral("Ventolux - Inactive"));
     setFont(WindowFont());
     resize(800, 600);
@@ -97,9 +98,12 @@ void TForm1::CreateNonVisual()
     logtimer->setObjectName(QStringLiteral("logtimer"));
     logtimer->SetInterval(600000);
     logtimer->SetEnabled(true);
-    connect(logtimer, &platform::TTimer::Timer, this, [this] { platform::Guard([this] { logtimerTimer(); }); });
-    connect(tmrSekunden, &platform::TTimer::Timer, this, [this] { platform::Guard([this] { tmrSekundenTimer(); }); });
-    connect(minutencount, &platform::TTimer::Timer, this, [this] { platform::Guard([this] { minutencountTimer(); }); });
+    // A writer's box does not hold up the rest of the tick nor the next ticks.
+    connect(logtimer, &platform::TTimer::Timer, this, [this] { platform::RunScheduled([this] { logtimerTimer(); }); });
+    connect(tmrSekunden, &platform::TTimer::Timer, this,
+            [this] { platform::RunScheduled([this] { tmrSekundenTimer(); }); });
+    connect(minutencount, &platform::TTimer::Timer, this,
+            [this] { platform::RunScheduled([this] { minutencountTimer(); }); });
 
     ColorDialog1 = new QColorDialog(this);
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));

@@ -43,6 +43,12 @@ void Guard(const std::function<void()>& handler)
     }
 }
 
+void RunScheduled(const std::function<void()>& step)
+{
+    const DeferredBoxes deferred;
+    Guard(step);
+}
+
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)

@@ -16,6 +16,10 @@ namespace platform {
 // the program goes on. Nothing is rethrown.
 void Guard(const std::function<void()>& handler);
 
+// Runs a scheduled step (a timer's tick) inside Guard. The boxes it raises, its error box
+// among them, do not hold it up: they are shown once it has run to its end (DeferredBoxes).
+void RunScheduled(const std::function<void()>& step);
+
 // The default error box for an exception caught elsewhere.
 void ShowException(const std::exception& error);
 // The text the default error box shows for an exception: Message() of ours, what() of

@@ -6,6 +6,8 @@
 #include <deque>
 #include <functional>
 
+class QWidget;
+
 // Every message box of the program goes through MessageBox(); tests replace the real box
 // with a MessageBoxRecorder.
 namespace platform {
@@ -29,6 +31,22 @@ int MessageBox(const QString& text, const QString& caption, Buttons buttons, Ico
 
 // A box with OK alone and no icon, captioned with the application's title.
 void ShowMessage(const QString& text);
+
+// The window that boxes belong to when no dialog is open: the program's main window. A box
+// stands over the open modal dialog, else over this window, also right after a dialog closed.
+void SetMainWindow(QWidget* window);
+QWidget* MainWindow();
+
+// While one lives, boxes are kept instead of shown and answered at once with their first
+// button. When the last one ends they are shown without waiting for an answer, each caption
+// and text once, and none whose caption and text are on a box open already.
+class DeferredBoxes {
+public:
+    DeferredBoxes();
+    ~DeferredBoxes();
+    DeferredBoxes(const DeferredBoxes&) = delete;
+    DeferredBoxes& operator=(const DeferredBoxes&) = delete;
+};
 
 // The answer of the first button of a box (IDOK, IDABORT, IDYES, IDRETRY).
 int DefaultAnswer(Buttons buttons);

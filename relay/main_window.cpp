@@ -15,6 +15,7 @@
 #include "platform/exception.h"
 #include "platform/ini_file.h"
 #include "platform/locale.h"
+#include "platform/message_box.h"
 #include "platform/packet_reader.h"
 #include "platform/port_setup_dialog.h"
 #include "platform/serial_port.h"
@@ -44,6 +45,7 @@ TForm1::TForm1(const QString& iniFileName, QWidget* parent)
     , iniFileName_(iniFileName)
 {
     setObjectName(QStringLiteral("Form1"));
+    platform::SetMainWindow(this);
     setWindowTitle(QStringLiteral("c."));
     setAttribute(Qt::WA_QuitOnClose, false);
 

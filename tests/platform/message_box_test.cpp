@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -170,4 +172,38 @@ TEST(MessageBox, EscapeGivesCancelOrTheOnlyButton)
         EXPECT_EQ(MessageBox("t", "c", c.buttons, Icon::Question), c.answer);
         EXPECT_EQ(seen.icon, QMessageBox::Question);
     }
+}
+
+TEST(MessageBox, StandsOverTheOpenDialogElseOverTheMainWindow)
+{
+    // As right after a dialog closed: the main window is up, no window is active.
+    QMainWindow main;
+    main.setAttribute(Qt::WA_ShowWithoutActivating);
+    main.show();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    SetMainWindow(&main);
+
+    QWidget* parent = nullptr;
+    const auto noteParentAndClose = [&parent] {
+        QTimer::singleShot(0, [&parent] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            parent = box ? box->parentWidget() : nullptr;
+            if (box)
+                box->reject();
+        });
+    };
+    noteParentAndClose();
+    MessageBox("'abc' ist kein gültiger Integerwert", "Portello", Buttons::OK, Icon::Error);
+    EXPECT_EQ(parent, &main);
+
+    QDialog dialog(&main);
+    QTimer::singleShot(0, &dialog, [&] {
+        noteParentAndClose();
+        MessageBox("Ungültige Eingabe", "Warnung", Buttons::OK, Icon::Warning);
+        dialog.accept();
+    });
+    parent = nullptr;
+    dialog.exec();
+    EXPECT_EQ(parent, &dialog);
+    SetMainWindow(nullptr);
 }
