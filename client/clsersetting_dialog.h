@@ -18,7 +18,7 @@ class TClientSocket;
 class Tclsersetting : public platform::TFormDialog {
     Q_OBJECT
 public:
-    // clientMode: the client mode as chosen, which "Client aktiv" shows.
+    // clientMode: the client mode (ClientActive), which "Client aktiv" shows.
     Tclsersetting(TClientSocket& socket, const bool& clientMode, QWidget* parent = nullptr);
 
     // Fills the controls from the client mode and the client socket.

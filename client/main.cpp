@@ -81,7 +81,7 @@ int main(int argc, char** argv)
     auto asynop = std::make_unique<Tasynopprop>(TheProgramSettings(), form->ProgramFolder, form.get());
     asynopprop = asynop.get();
     // Last of all windows.
-    auto clientServer = std::make_unique<Tclsersetting>(*form->ClientSocket1, form->ClientModeChosen, form.get());
+    auto clientServer = std::make_unique<Tclsersetting>(*form->ClientSocket1, form->Settings.ClientActive, form.get());
     clsersetting = clientServer.get();
 
     form->show();

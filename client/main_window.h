@@ -164,9 +164,6 @@ public:
     QString RolloverTime;                   // "hhnn" of the program start
     std::array<bool, 5> GroupReceived{};    // 8F, 9F, AF, BF, CF
     bool FirstDataSetPending = false;
-    // Client mode as chosen: ClientActive as loaded, then the tick of each OK of
-    // "Client/Server..." that was carried out. Shown by that dialog, saved as ClientActive.
-    bool ClientModeChosen = false;
     QString NextReadTime;                   // "hh:nn"
     QString NextImportTime;                 // "hh:nn"
     QString PreviousReadFileName;           // the Read file written last, "" at start

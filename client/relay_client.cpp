@@ -5,6 +5,7 @@
 #include "client/main_window_fill.h"
 #include "platform/locale.h"
 #include "platform/serial_port.h"
+#include "reports/program_settings.h"
 #include "station/decoders.h"
 #include "station/groups.h"
 
@@ -68,7 +69,7 @@ void TForm1::ClientServer1Click()
         ClientSocket1->Open();
     else
         ClientSocket1->Close();
-    ClientModeChosen = client;
+    Settings.ClientActive = client;
 }
 
 } // namespace ventolux

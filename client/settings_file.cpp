@@ -97,7 +97,6 @@ void ReadSettingsFile(const TIniFile& ini, const QString& programFolder, Program
     w.RemotePort = ini.ReadInteger(kClientServer, QStringLiteral("RemotePort"), wd.RemotePort);
     w.RemoteIP = ini.ReadString(kClientServer, QStringLiteral("RemoteIP"), wd.RemoteIP);
     s.ClientActive = ini.ReadBool(kClientServer, QStringLiteral("ClientActive"), d.ClientActive);
-    w.ClientMode = s.ClientActive;
 
     s.WinGTImport = ini.ReadString(kWinGT, QStringLiteral("WinGTImport"), d.WinGTImport);
     s.WinGTRead = ini.ReadString(kWinGT, QStringLiteral("WinGTRead"), d.WinGTRead);
@@ -183,7 +182,7 @@ void WriteSettingsFile(TIniFile& ini, const ProgramSettings& s, const ProfileTab
     ini.WriteString(kWinGT, QStringLiteral("WinGTImport"), s.WinGTImport);
     ini.WriteString(kWinGT, QStringLiteral("WinGTRead"), s.WinGTRead);
 
-    ini.WriteBool(kClientServer, QStringLiteral("ClientActive"), w.ClientMode);
+    ini.WriteBool(kClientServer, QStringLiteral("ClientActive"), s.ClientActive);
     ini.WriteInteger(kClientServer, QStringLiteral("RemotePort"), w.RemotePort);
     ini.WriteString(kClientServer, QStringLiteral("RemoteIP"), w.RemoteIP);
 
@@ -292,7 +291,6 @@ WindowSettings TakeWindowSettings(const TForm1& form)
     w.Left = form.x();
     w.Comport = form.ComPort1->Port();
     w.ActiveAtStartup = form.C1->isChecked();
-    w.ClientMode = form.ClientModeChosen;
     w.RemotePort = form.ClientSocket1->Port();
     w.RemoteIP = form.ClientSocket1->Address();
     w.LogInterval = int(form.logtimer->Interval());
@@ -312,7 +310,6 @@ void ApplyWindowSettings(TForm1& form, const WindowSettings& w)
     form.move(w.Left, w.Top);
     form.ClientSocket1->SetPort(w.RemotePort);
     form.ClientSocket1->SetAddress(w.RemoteIP);
-    form.ClientModeChosen = w.ClientMode;
     form.logtimer->SetInterval(quint32(w.LogInterval));
     for (int n = 2; n <= 11; ++n) {
         QGroupBox* box = form.ValueBox(n);
@@ -354,7 +351,7 @@ void LoadSettings(TForm1& form, ProgramSettings& settings, ProfileTable& profile
     WindowSettings window;
     LoadSettingsFile(SettingsFileName(form.ProgramFolder), form.ProgramFolder, settings, profiles, window);
     ApplyWindowSettings(form, window);
-    // Last, so that the activation sees the port, ClientActive and the intervals just loaded.
+    // Last, so that the activation sees the port, the client mode and the intervals just loaded.
     if (window.ActiveAtStartup)
         form.C1->trigger();
 }

@@ -24,7 +24,6 @@ struct WindowSettings {
     QString Comport = QStringLiteral("COM2");  // port name of ComPort1
     bool ActiveAtStartup = false;              // check mark of C1
     // ClientServer
-    bool ClientMode = false;                   // client mode as chosen, saved as ClientActive
     int RemotePort = 6980;
     QString RemoteIP = QStringLiteral("127.0.0.1");
     // Wetterlog
@@ -75,7 +74,7 @@ QColor ColorFromWindows(int color);
 int ColorToWindows(const QColor& color);
 
 // The values of the window's components: geometry, ComPort1's port, ClientSocket1's address
-// and port, the client mode as chosen, logtimer's interval, C1's check mark, the value boxes' colours and fonts. A
+// and port, logtimer's interval, C1's check mark, the value boxes' colours and fonts. A
 // box colour that is still the one loaded keeps its stored form (a system colour stays one).
 WindowSettings TakeWindowSettings(const TForm1& form);
 // Gives the components the values; does not click C1.

@@ -33,7 +33,8 @@ struct ProgramSettings {
     QString WinGTRead;                 // ProgramFolder
 
     // Section ClientServer
-    bool ClientActive = false;
+    bool ClientActive = false;         // the input "Aktiv" opens: the relay, else the serial port;
+                                       // each OK of "Client/Server..." carried out sets it
 
     // Section Wetterlog
     quint8 LogUpdate = 0;              // 0 daily, 1 weekly, 2 monthly

@@ -1,5 +1,6 @@
 // The client mode: loaded from rorav.ini, replaced by each OK of "Client/Server..." that is
-// carried out, shown by that dialog and saved at the close, whatever the connection is doing.
+// carried out; "Aktiv" opens its input, the dialog shows it and the close saves it, whatever
+// the connection is doing.
 #include "client/clsersetting_dialog.h"
 #include "client/main_window.h"
 #include "client/settings_file.h"
@@ -67,7 +68,7 @@ protected:
         form = std::make_unique<TForm1>(data, settings);
         form->StartFolder = folder.path() + "/";
         form->FormCreate();
-        dialog = std::make_unique<Tclsersetting>(*form->ClientSocket1, form->ClientModeChosen, form.get());
+        dialog = std::make_unique<Tclsersetting>(*form->ClientSocket1, form->Settings.ClientActive, form.get());
         clsersetting = dialog.get();
     }
 
@@ -162,7 +163,7 @@ TEST_F(ClientMode, IsWhatTheDialogShowsAndWhatTheCloseSaves)
         ASSERT_EQ(settings.ClientActive, c.loaded);
         c.act();
         EXPECT_EQ(Shown(), c.mode);
-        EXPECT_EQ(settings.ClientActive, c.loaded) << "\"Aktiv\" keeps the mode loaded at start";
+        EXPECT_EQ(settings.ClientActive, c.mode);
         form->close();
         EXPECT_EQ(platform::TIniFile(IniPath()).ReadBool("ClientServer", "ClientActive", !c.mode), c.mode);
         EXPECT_EQ(boxes.Boxes().size(), c.boxCount);
@@ -172,4 +173,63 @@ TEST_F(ClientMode, IsWhatTheDialogShowsAndWhatTheCloseSaves)
     }
 }
 
+TEST_F(ClientMode, AktivOffAndOnOpensTheInputOfTheModeChosenInTheDialog)
+{
+    for (const bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "started in client mode" : "started in serial mode");
+        boxes.Clear();
+        ASSERT_NO_FATAL_FAILURE(Start(loaded, relay.Port(), pty.First()));
+        form->C1->trigger();
+        const bool chosen = !loaded;
+        Run([&](Tclsersetting& d) {
+            d.CheckBox1->setChecked(false);
+            d.CheckBox1->setChecked(chosen);
+        });
+        // The relay's connections stay open, so an input that is not wanted shows at once.
+        const auto inputIsTheChosenOne = [&] {
+            EXPECT_EQ(form->ComPort1->Connected(), !chosen);
+            if (chosen)
+                EXPECT_TRUE(Connected());
+            else
+                EXPECT_EQ(form->ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+        };
+        inputIsTheChosenOne();
+
+        form->C1->trigger();
+        form->C1->trigger();
+        ASSERT_TRUE(form->C1->isChecked());
+        inputIsTheChosenOne();
+        EXPECT_EQ(Shown(), chosen);
+        Run([](Tclsersetting&) {}); // an untouched OK switches nothing
+        inputIsTheChosenOne();
+        EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
+        form->C1->trigger();
+    }
+}
+
+TEST_F(ClientMode, AnOpenOfTheUsersOwnIsAnsweredAtOnceAlsoDuringAnOutageAlreadyTold)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(true, closedPort, pty.First()));
+    const auto boxAfter = [this](const std::function<void()>& open, int count) {
+        open();
+        EXPECT_TRUE(WaitFor([&] { return boxes.Boxes().size() == count; })) << count;
+        EXPECT_TRUE(boxes.Last().text.endsWith(QString("(127.0.0.1, Port %1)").arg(closedPort)))
+            << boxes.Last().text.toStdString();
+    };
+    boxAfter([this] { form->C1->trigger(); }, 1);
+    ASSERT_TRUE(form->ClientSocket1->Trying());
+    boxAfter([this] {
+        form->C1->trigger();
+        form->C1->trigger();
+    }, 2);
+    // "Aktiv" off ends the attempts; the dialog's OK opens anew.
+    boxAfter([this] {
+        form->C1->trigger();
+        Run([](Tclsersetting&) {});
+    }, 3);
+    Spin(form->ClientSocket1->FirstRetryMs + 500);
+    EXPECT_EQ(boxes.Boxes().size(), 3);
+}
+
 } // namespace
+

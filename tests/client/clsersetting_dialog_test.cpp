@@ -40,7 +40,7 @@ protected:
         form = std::make_unique<TForm1>(data, settings);
         form->StartFolder = folder.path() + "/";
         form->FormCreate();
-        dialog = std::make_unique<Tclsersetting>(*form->ClientSocket1, form->ClientModeChosen, form.get());
+        dialog = std::make_unique<Tclsersetting>(*form->ClientSocket1, form->Settings.ClientActive, form.get());
         clsersetting = dialog.get();
         socket = form->ClientSocket1;
     }
@@ -217,11 +217,11 @@ TEST_F(ClientServerDialog, ClientAktivWhileInactiveConnectsAndClosesThePortAtOnc
     EXPECT_EQ(socket->Port(), server.Port());
     ASSERT_TRUE(server.Accept());
     ASSERT_TRUE(WaitFor([&] { return socket->Active(); }));
-    // Neither the activation nor its timers nor the mode loaded at start change.
+    // Neither the activation nor its timers change; the mode is the one chosen.
     EXPECT_FALSE(form->C1->isChecked());
     EXPECT_FALSE(form->tmrSekunden->Enabled());
     EXPECT_FALSE(form->minutencount->Enabled());
-    EXPECT_FALSE(settings.ClientActive);
+    EXPECT_TRUE(settings.ClientActive);
     EXPECT_EQ(form->SecondsCounter, 0);
     Spin();
     EXPECT_EQ(server.peer->readAll(), QByteArray());

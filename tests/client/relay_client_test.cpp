@@ -90,7 +90,6 @@ protected:
     void LoadedClientMode()
     {
         settings.ClientActive = true;
-        form->ClientModeChosen = true;
     }
 
     // Short waits, so that an outage of many attempts passes in a moment.

@@ -88,6 +88,37 @@ protected:
         ASSERT_TRUE(settings.ClientActive);
     }
 
+    // A Ventolux with a serial port of its own and the relay's address, in either mode.
+    void StartWithSerialPort(bool clientMode, const QString& comport)
+    {
+        WriteFile(SettingsFileName(clientFolder.path() + "/"),
+                  QString("[Alles]\r\nComport=%1\r\n[ClientServer]\r\nClientActive=%2\r\nRemotePort=%3\r\n"
+                          "RemoteIP=127.0.0.1\r\n")
+                      .arg(comport)
+                      .arg(int(clientMode))
+                      .arg(port)
+                      .toUtf8());
+        StartAgain();
+        ASSERT_EQ(settings.ClientActive, clientMode);
+    }
+
+    // "Client/Server..." with "Client aktiv" set or not, and OK.
+    void ChooseInTheDialog(bool clientMode)
+    {
+        Tclsersetting dialog(*form->ClientSocket1, form->Settings.ClientActive, form.get());
+        clsersetting = &dialog;
+        WhenOpen(dialog, [&] { dialog.CheckBox1->setChecked(clientMode); }, dialog.Button1);
+        form->ClientServer1->trigger();
+        clsersetting = nullptr;
+    }
+
+    void AktivOffAndOn()
+    {
+        form->C1->trigger();
+        form->C1->trigger();
+        ASSERT_TRUE(form->C1->isChecked());
+    }
+
     // A Ventolux started again in its folder, from the rorav.ini that the last one left.
     void StartAgain()
     {
@@ -303,7 +334,7 @@ TEST_F(RelayEndToEnd, TheClientComesBackWhenTheRelayIsStartedAgain)
 TEST_F(RelayEndToEnd, AnUntouchedOkDuringAnOutageKeepsClientMode)
 {
     ASSERT_NO_FATAL_FAILURE(ActiveAndShowing());
-    auto dialog = std::make_unique<Tclsersetting>(*form->ClientSocket1, form->ClientModeChosen, form.get());
+    auto dialog = std::make_unique<Tclsersetting>(*form->ClientSocket1, form->Settings.ClientActive, form.get());
     clsersetting = dialog.get();
 
     ASSERT_NO_FATAL_FAILURE(StopTheRelay());
@@ -332,7 +363,7 @@ TEST_F(RelayEndToEnd, AktivConnectsAfterARefusedDialogOk)
 {
     Simulate({"--hum-in", "45", "--temp-in", "21.5"});
     StartClient();
-    auto dialog = std::make_unique<Tclsersetting>(*form->ClientSocket1, form->ClientModeChosen, form.get());
+    auto dialog = std::make_unique<Tclsersetting>(*form->ClientSocket1, form->Settings.ClientActive, form.get());
     clsersetting = dialog.get();
     relay->Serveranhalten1->trigger();
     ASSERT_FALSE(relay->ServerActive());
@@ -382,7 +413,7 @@ TEST_F(RelayEndToEnd, OkWithACorrectedPortWhileAnAttemptHangsConnectsToTheNewPor
     ASSERT_TRUE(hanging.ready);
     Simulate({"--hum-in", "45", "--temp-in", "21.5"});
     StartClient(hanging.port);
-    auto dialog = std::make_unique<Tclsersetting>(*form->ClientSocket1, form->ClientModeChosen, form.get());
+    auto dialog = std::make_unique<Tclsersetting>(*form->ClientSocket1, form->Settings.ClientActive, form.get());
     clsersetting = dialog.get();
     form->C1->trigger();
     Spin(1000);
@@ -434,6 +465,55 @@ TEST_F(RelayEndToEnd, ClosingWhileNotConnectedSendsNothing)
     EXPECT_EQ(relay->ClientCount(), 0);
     EXPECT_EQ(form->ClientSocket1->state(), QAbstractSocket::UnconnectedState);
     EXPECT_TRUE(boxes.Empty());
+}
+
+// Started in serial mode, client mode chosen in the dialog: "Aktiv" off and on takes the relay
+// again, and the close keeps client mode.
+TEST_F(RelayEndToEnd, AktivOffAndOnTakesTheRelayAfterClientModeWasChosen)
+{
+    sim::PtyPair station;
+    ASSERT_TRUE(station.IsReady()) << station.ErrorText().toStdString();
+    Simulate({"--hum-in", "45", "--temp-in", "21.5"});
+    ASSERT_NO_FATAL_FAILURE(StartWithSerialPort(false, station.First()));
+    form->C1->trigger();
+    ASSERT_TRUE(form->ComPort1->Connected());
+
+    ChooseInTheDialog(true);
+    EXPECT_FALSE(form->ComPort1->Connected());
+    EXPECT_TRUE(Shows(45, "21,5"));
+
+    ASSERT_NO_FATAL_FAILURE(AktivOffAndOn());
+    EXPECT_FALSE(form->ComPort1->Connected());
+    SimulateNew(62, 235);
+    EXPECT_TRUE(Shows(62, "23,5"));
+    EXPECT_EQ(relay->ClientCount(), 1);
+    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
+    CloseSaysGoodbye();
+}
+
+// Started in client mode, serial mode chosen in the dialog: "Aktiv" off and on opens the serial
+// port and leaves the relay alone, and the close keeps serial mode.
+TEST_F(RelayEndToEnd, AktivOffAndOnTakesTheSerialPortAfterSerialModeWasChosen)
+{
+    sim::PtyPair station;
+    ASSERT_TRUE(station.IsReady()) << station.ErrorText().toStdString();
+    Simulate({"--hum-in", "45", "--temp-in", "21.5"});
+    ASSERT_NO_FATAL_FAILURE(StartWithSerialPort(true, station.First()));
+    form->C1->trigger();
+    ASSERT_TRUE(Shows(45, "21,5"));
+
+    ChooseInTheDialog(false);
+    EXPECT_TRUE(form->ComPort1->Connected());
+    ASSERT_TRUE(WaitFor([&] { return relay->ClientCount() == 0 && !relay->RestartPending(); }));
+
+    ASSERT_NO_FATAL_FAILURE(AktivOffAndOn());
+    EXPECT_TRUE(form->ComPort1->Connected());
+    Spin(form->ClientSocket1->FirstRetryMs + 1000);
+    EXPECT_EQ(form->ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_EQ(relay->ClientCount(), 0);
+    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
+    form->close();
+    EXPECT_FALSE(platform::TIniFile(SettingsFileName(clientFolder.path() + "/")).ReadBool("ClientServer", "ClientActive", true));
 }
 
 } // namespace

@@ -152,8 +152,7 @@ TEST_F(SettingsFileTest, EverySettingSurvivesSaveAndLoad)
     settings.ImportManuell = false;
     settings.WinGTImport = QStringLiteral("/srv/import/");
     settings.WinGTRead = QStringLiteral("/srv/read/");
-    settings.ClientActive = true; // saved from the chosen mode, below
-    window.ClientMode = true;
+    settings.ClientActive = true;
     settings.LogUpdate = 2;
     settings.LogWochenordner = true;
     settings.LogMonatsordner = true;
@@ -214,16 +213,14 @@ TEST_F(SettingsFileTest, EverySettingSurvivesSaveAndLoad)
     EXPECT_EQ(FromCommaText(profiles.Profile(2).Vor), QStringList({"Hallo Welt", "zweite, Zeile"}));
 }
 
-TEST_F(SettingsFileTest, ClientActiveIsSavedFromTheChosenModeAndLoadedIntoTheMemberAndTheMode)
+TEST_F(SettingsFileTest, ClientActiveIsSavedFromTheModeAndLoadedIntoIt)
 {
     for (const bool mode : {true, false}) {
-        settings.ClientActive = !mode;
-        window.ClientMode = mode;
+        settings.ClientActive = mode;
         Save();
-        window.ClientMode = !mode;
+        settings.ClientActive = !mode;
         Load();
         EXPECT_EQ(settings.ClientActive, mode);
-        EXPECT_EQ(window.ClientMode, mode);
     }
 }
 
