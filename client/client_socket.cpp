@@ -12,6 +12,7 @@ TClientSocket::TClientSocket(const QString& name, QObject* parent) : QTcpSocket(
     setObjectName(name);
     connect(this, &QIODevice::readyRead, this, [this] {
         silenceTimer_.stop();
+        answered_ = true;
         EndOutage();
         platform::Guard([this] {
             if (OnRead)
@@ -66,7 +67,6 @@ void TClientSocket::Open()
     }
     open_ = true;
     EndOutage();
-    retries_ = 0;
     Attempt();
 }
 
@@ -97,6 +97,7 @@ void TClientSocket::Attempt()
 {
     attemptAddress_ = address_;
     attemptPort_ = port_;
+    answered_ = false;
     if (port_ < 0 || port_ > 65535) {
         ReportFailure(QStringLiteral("Socket-Fehler: Ungültige Portnummer (%1, Port %2)").arg(address_).arg(port_));
         OnStateChanged(QAbstractSocket::UnconnectedState); // a failed attempt all the same
@@ -112,19 +113,19 @@ void TClientSocket::OnStateChanged(QAbstractSocket::SocketState state)
     if (state == QAbstractSocket::ConnectedState) {
         // Each request is a send of its own on the wire as well.
         setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        retries_ = 0;
     } else if (state == QAbstractSocket::UnconnectedState && Retrying()) {
-        retryTimer_.start(retries_ == 0 ? FirstRetryMs : RetryMs);
-        ++retries_;
+        retryTimer_.start(answered_ ? FirstRetryMs : RetryMs);
     }
 }
 
 void TClientSocket::OnErrorOccurred(QAbstractSocket::SocketError error)
 {
-    // The relay ending the connection (after a goodbye of any client, or when it stops) is no
-    // failure, and neither are the first refused attempts while it restarts.
-    if (error == QAbstractSocket::RemoteHostClosedError) {
-        if (!outageTold_)
+    // The relay ending a connection that had answered (after a goodbye of any client, or when
+    // it stops) is no failure, and neither are the first failed attempts while it restarts.
+    // Ended before any answer, while trying again, the connection was a failed attempt: a
+    // forwarder or tunnel whose relay is gone takes the connect and ends it.
+    if (error == QAbstractSocket::RemoteHostClosedError && (answered_ || !Retrying())) {
+        if (answered_)
             quietFailures_ = QuietFailuresAfterClose;
         return;
     }

@@ -18,14 +18,16 @@ public:
 
 // Client socket with its own address and port; Open starts a connection there, Active is the
 // established connection. Once opened, and while Reconnect says so, a connection that ends or
-// an attempt that fails is tried again (FirstRetryMs after the end, then every RetryMs) until
-// it is up or Close is called. A connection on which nothing has come back for SilenceMs since
-// a request went out is ended and tried again the same way.
+// an attempt that fails is tried again until it is up or Close is called: FirstRetryMs after a
+// connection on which something had come back, RetryMs after any other. A connection on which
+// nothing has come back for SilenceMs since a request went out is ended and tried again.
 //
 // An outage lasts until the first byte comes back (or the next Open) and is told once, in the
 // default error box once the current event is handled, naming address and port: at its first
-// failed attempt, or, when it began with the peer ending the connection, at the first one after
-// QuietFailuresAfterClose quiet ones; or at the second connection in a row ended for silence.
+// failed attempt, or, when it began with the peer ending a connection that had answered, at the
+// first one after QuietFailuresAfterClose quiet ones; or at the second connection in a row ended
+// for silence. While trying again, a connection that the peer ends before anything came back
+// (a forwarder whose target is gone) is a failed attempt.
 class TClientSocket : public QTcpSocket {
     Q_OBJECT
 public:
@@ -61,13 +63,13 @@ public:
     // Whether a lost connection or a failed attempt is tried again; unset: never.
     std::function<bool()> Reconnect;
 
-    // The waits before the first attempt after an end or a failure, and before each further one.
+    // The wait after a connection that had answered, and after any other end or failure.
     int FirstRetryMs = 1500;
     int RetryMs = 5000;
     // How long a request may go without any byte coming back before the connection is ended.
     int SilenceMs = 15000;
-    // Failed attempts after the peer's close that pass without a box: the relay listens again
-    // at once after its restart.
+    // Failed attempts that pass without a box after the peer ended a connection that had
+    // answered: the relay listens again at once after its restart.
     int QuietFailuresAfterClose = 3;
 
     static const QString CantChangeWhileActiveText;
@@ -94,7 +96,7 @@ private:
     bool outageTold_ = false;  // this outage has had its box
     int quietFailures_ = 0;    // failed attempts still to pass without a box
     int silentEnds_ = 0;       // connections ended for silence since the last byte came back
-    int retries_ = 0;          // attempts since the connection was last up
+    bool answered_ = false;    // something came back since the current or last attempt began
     QTimer retryTimer_;
     QTimer silenceTimer_; // runs from a request until any byte comes back
 };

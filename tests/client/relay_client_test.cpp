@@ -528,6 +528,109 @@ TEST_F(RelayClient, ARelayThatStaysDownAfterItsCloseIsToldOnceFromTheFourthFaile
     QObject::disconnect(watch);
 }
 
+// Behind a forwarder or a tunnel whose relay is gone, each connect is taken and ended without a
+// byte, at once or after a while with a request out: each such connection is a failed attempt.
+// After the relay's own close the outage is told once, at the fourth, with the long wait after
+// each failed attempt; a user's own "Aktiv" tells its first failure at once. An answer ends the
+// outage and the next one is told again; the relay's ordinary restart shows no box and connects
+// again after the short wait.
+TEST_F(RelayClient, BehindAForwarderAConnectionEndedBeforeAnyAnswerIsAFailedAttempt)
+{
+    // A wait that no test outlasts: an attempt that comes only after it does not come in time.
+    constexpr int kNever = 600000;
+    struct Case {
+        const char* name;
+        int endAfterMs;
+        bool asks; // a request goes out on each connection
+    };
+    const Case cases[] = {{"ended at once", 0, false}, {"ended after a while, asked", 150, true}};
+
+    ActiveTowardsTheServer();
+    const quint16 relayPort = server.Port();
+    bool asks = false;
+    bool shortWaitOnce = false; // from the first attempt on, FirstRetryMs stalls the test
+    // The boxes shown when each attempt began: the box of a failure comes before the next attempt.
+    std::vector<qsizetype> boxesAtAttempt;
+    const QMetaObject::Connection watch =
+        QObject::connect(socket, &QAbstractSocket::stateChanged, [&](QAbstractSocket::SocketState state) {
+            if (state != QAbstractSocket::ConnectingState)
+                return;
+            boxesAtAttempt.push_back(boxes.Boxes().size());
+            if (shortWaitOnce)
+                socket->FirstRetryMs = kNever;
+        });
+    const QMetaObject::Connection ask = QObject::connect(socket, &QAbstractSocket::connected, [&] {
+        if (asks)
+            Step(3);
+    });
+    QSignalSpy reads(socket, &QIODevice::readyRead);
+
+    // The relay takes the next connection and answers a request on it.
+    const auto answered = [&] {
+        if (!server.Accept() || !WaitFor([&] { return socket->Active(); }))
+            return false;
+        const qint64 before = server.received.size();
+        Step(3);
+        if (server.Received(int(before) + 1).size() <= before)
+            return false;
+        reads.clear();
+        server.Send(Bytes({0x8F}));
+        return WaitFor([&] { return reads.count() > 0; });
+    };
+    const auto firstAttempts = [&](std::size_t n) {
+        return std::vector<qsizetype>(boxesAtAttempt.begin(), boxesAtAttempt.begin() + qsizetype(n));
+    };
+
+    ASSERT_TRUE(answered());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        asks = c.asks;
+        for (int outage = 1; outage <= 2; ++outage) {
+            SCOPED_TRACE(outage);
+            const qsizetype told = boxes.Boxes().size();
+            socket->FirstRetryMs = 50;
+            socket->RetryMs = 50;
+            shortWaitOnce = true;
+            boxesAtAttempt.clear();
+            const QMetaObject::Connection forwarder = EndEachConnection(server.server, c.endAfterMs);
+            server.peer->close(); // the relay stops
+            ASSERT_TRUE(WaitFor([&] { return boxesAtAttempt.size() >= 7; }));
+            EXPECT_EQ(firstAttempts(7),
+                      (std::vector<qsizetype>{told, told, told, told, told + 1, told + 1, told + 1}));
+            ASSERT_EQ(boxes.Boxes().size(), told + 1);
+            EXPECT_TRUE(boxes.Last().text.startsWith("Socket-Fehler: ")) << boxes.Last().text.toStdString();
+            EXPECT_TRUE(boxes.Last().text.endsWith(QString("(127.0.0.1, Port %1)").arg(relayPort)))
+                << boxes.Last().text.toStdString();
+
+            if (outage == 2) {
+                // "Aktiv" off and on during the told outage: its first failure has a box of its own.
+                boxesAtAttempt.clear();
+                form->C1->trigger();
+                form->C1->trigger();
+                form->tmrSekunden->SetEnabled(false);
+                ASSERT_TRUE(WaitFor([&] { return boxesAtAttempt.size() >= 3; }));
+                EXPECT_EQ(firstAttempts(3), (std::vector<qsizetype>{told + 1, told + 2, told + 2}));
+                EXPECT_EQ(boxes.Boxes().size(), told + 2);
+            }
+            QObject::disconnect(forwarder);
+            ASSERT_TRUE(answered()) << "the relay is back";
+        }
+
+        // The relay's ordinary restarts, more of them in a row than pass quietly.
+        shortWaitOnce = false;
+        socket->FirstRetryMs = 50;
+        socket->RetryMs = kNever;
+        const qsizetype told = boxes.Boxes().size();
+        for (int restart = 0; restart < 5; ++restart) {
+            server.peer->close();
+            ASSERT_TRUE(answered()) << restart;
+        }
+        EXPECT_EQ(boxes.Boxes().size(), told);
+    }
+    QObject::disconnect(watch);
+    QObject::disconnect(ask);
+}
+
 // A relay that takes connects and never answers: the first connection ended for silence passes
 // quietly, the second is told, once; an answer ends the outage.
 TEST_F(RelayClient, ARelayThatNeverAnswersIsToldAtTheSecondSilentConnection)

@@ -12,6 +12,7 @@
 #include "station/decoders.h"
 #include "station/station_data.h"
 #include "tools/group_builder.h"
+#include "tools/port_forwarder.h"
 #include "tools/pty_pair.h"
 
 #include "relay_test_server.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace ventolux;
 using namespace relayclienttest;
@@ -329,6 +331,48 @@ TEST_F(RelayEndToEnd, TheClientComesBackWhenTheRelayIsStartedAgain)
     ASSERT_NO_FATAL_FAILURE(StartTheRelayAndShowNewValues());
 }
 
+// Behind a port forwarder (socat, as an ssh tunnel would be) "Server anhalten" leaves the
+// forwarder taking each connect and ending it at once. The stop is told as a direct one is: one
+// box, naming the forwarder, at the fourth failed attempt; after "Server starten" the values come
+// back through it.
+TEST_F(RelayEndToEnd, BehindAForwarderTheStoppedRelayIsToldOnceAtTheFourthFailedAttempt)
+{
+    sim::PortForwarder forwarder(port);
+    ASSERT_TRUE(forwarder.IsReady()) << forwarder.ErrorText().toStdString();
+    ASSERT_NO_FATAL_FAILURE(Simulate({"--hum-in", "45", "--temp-in", "21.5"}));
+    ASSERT_NO_FATAL_FAILURE(StartClient(forwarder.Port()));
+    TClientSocket& socket = *form->ClientSocket1;
+    socket.FirstRetryMs = 100;
+    socket.RetryMs = 300;
+    form->C1->trigger();
+    ASSERT_TRUE(Shows(45, "21,5"));
+
+    // The boxes shown when each attempt began: the box of a failure comes before the next attempt.
+    std::vector<qsizetype> boxesAtAttempt;
+    const QMetaObject::Connection watch =
+        QObject::connect(&socket, &QAbstractSocket::stateChanged, [&](QAbstractSocket::SocketState state) {
+            if (state == QAbstractSocket::ConnectingState)
+                boxesAtAttempt.push_back(boxes.Boxes().size());
+        });
+    relay->Serveranhalten1->trigger();
+    ASSERT_FALSE(relay->ServerActive());
+    ASSERT_TRUE(WaitFor([&] { return boxesAtAttempt.size() >= 7; }, 30000));
+    QObject::disconnect(watch);
+    EXPECT_EQ(std::vector<qsizetype>(boxesAtAttempt.begin(), boxesAtAttempt.begin() + 7),
+              (std::vector<qsizetype>{0, 0, 0, 0, 1, 1, 1}));
+    ASSERT_EQ(boxes.Boxes().size(), 1);
+    EXPECT_TRUE(boxes.Last().text.startsWith("Socket-Fehler: ")) << boxes.Last().text.toStdString();
+    EXPECT_TRUE(boxes.Last().text.endsWith(QString("(127.0.0.1, Port %1)").arg(forwarder.Port())))
+        << boxes.Last().text.toStdString();
+
+    relay->Serverstarten1->trigger();
+    ASSERT_TRUE(relay->ServerActive());
+    ASSERT_NO_FATAL_FAILURE(SimulateNew(62, 235));
+    EXPECT_TRUE(Shows(62, "23,5"));
+    EXPECT_EQ(boxes.Boxes().size(), 1);
+    CloseSaysGoodbye();
+}
+
 // During an outage the dialog shows client mode, and its untouched OK keeps it: the client goes
 // on trying and comes back when the relay is started again.
 TEST_F(RelayEndToEnd, AnUntouchedOkDuringAnOutageKeepsClientMode)
@@ -443,10 +487,13 @@ TEST_F(RelayEndToEnd, OkWithACorrectedPortWhileAnAttemptHangsConnectsToTheNewPor
 TEST_F(RelayEndToEnd, ClosingWhileNotConnectedSendsNothing)
 {
     StartClient();
-    // Another client's goodbye makes the relay end every connection, this one's too; the close
-    // comes before the client connects again.
+    // Once the relay has answered, another client's goodbye makes it end every connection, this
+    // one's too (its ordinary restart); the close comes before the client connects again.
     form->C1->trigger();
     ASSERT_TRUE(WaitFor([&] { return form->ClientSocket1->Active(); }));
+    QSignalSpy answers(form->ClientSocket1, &QIODevice::readyRead);
+    Step(57);
+    ASSERT_TRUE(WaitFor([&] { return answers.count() > 0; }));
     AnotherClientComesAndGoes();
     form->close();
     ASSERT_TRUE(WaitFor([&] { return relay->ServerActive() && !relay->RestartPending(); }));

@@ -8,6 +8,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <functional>
 
@@ -75,6 +76,19 @@ public:
     QByteArray received;
     bool listening = false;
 };
+
+// Makes the server end each connection it takes from now on after delayMs (0: at once), without
+// a byte, as a forwarder does whose relay is gone; until the returned connection is disconnected.
+inline QMetaObject::Connection EndEachConnection(QTcpServer& server, int delayMs)
+{
+    return QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, delayMs] {
+        while (QTcpSocket* peer = server.nextPendingConnection())
+            QTimer::singleShot(delayMs, peer, [peer] {
+                peer->close();
+                peer->deleteLater();
+            });
+    });
+}
 
 // A listener on 127.0.0.1 whose accept queue is full: it accepts nothing, so a connection
 // attempt to it hangs until the listener is closed (then it is refused).
