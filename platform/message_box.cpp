@@ -170,11 +170,6 @@ void SetMainWindow(QWidget* window)
     mainWindow = window;
 }
 
-QWidget* MainWindow()
-{
-    return mainWindow;
-}
-
 DeferredBoxes::DeferredBoxes()
 {
     ++deferDepth;

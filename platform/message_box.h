@@ -35,7 +35,6 @@ void ShowMessage(const QString& text);
 // The window that boxes belong to when no dialog is open: the program's main window. A box
 // stands over the open modal dialog, else over this window, also right after a dialog closed.
 void SetMainWindow(QWidget* window);
-QWidget* MainWindow();
 
 // While one lives, boxes are kept instead of shown and answered at once with their first
 // button. When the last one ends they are shown without waiting for an answer, each caption
