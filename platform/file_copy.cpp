@@ -38,12 +38,47 @@ Replacement Replace(const QString& fileName, const QByteArray& bytes)
     return file.error() == QFileDevice::RenameError ? Replacement::NotPutInPlace : Replacement::Failed;
 }
 
-bool WriteInPlace(const QString& fileName, const QByteArray& bytes)
+// Writes the bytes over the open file from its start and cuts it to their length.
+bool Overwrite(QFile& file, const QByteArray& bytes)
+{
+    return file.seek(0) && file.write(bytes) == bytes.size() && file.resize(bytes.size())
+        && file.size() == bytes.size();
+}
+
+enum class WhenCut { LeaveCut, PutBack };
+
+// Writes an existing file over in place. A write that fails on the way leaves the file cut, or
+// puts its old contents back: they take no more room than the file already has.
+bool WriteInPlace(const QString& fileName, const QByteArray& bytes, WhenCut whenCut)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    if (whenCut == WhenCut::LeaveCut)
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) && Overwrite(file, bytes);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return false;
-    return file.write(bytes) == bytes.size() && file.size() == bytes.size();
+    const QByteArray old = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    if (Overwrite(file, bytes))
+        return true;
+    Overwrite(file, old);
+    return false;
+}
+
+// Replaces the file; where the folder takes no new file, or lets none take the file's place,
+// an existing file that may be written is written over in place.
+bool ReplaceOrWriteInPlace(const QString& fileName, const QByteArray& bytes, WhenCut whenCut)
+{
+    switch (Replace(fileName, bytes)) {
+    case Replacement::Done:
+        return true;
+    case Replacement::Failed:
+        return false;
+    case Replacement::NoTemporaryFile:
+    case Replacement::NotPutInPlace:
+        return FileExists(fileName) && WriteInPlace(fileName, bytes, whenCut);
+    }
+    return false;
 }
 
 } // namespace
@@ -61,23 +96,17 @@ bool CopyFile(const QString& from, const QString& to)
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError)
         return false;
-    switch (Replace(to, bytes)) {
-    case Replacement::Done:
-        return true;
-    case Replacement::Failed:
-        return false;
-    case Replacement::NoTemporaryFile:
-    case Replacement::NotPutInPlace:
-        // The folder takes no new files, or lets none replace the target: a target that may be
-        // written is written over.
-        return FileExists(to) && WriteInPlace(to, bytes);
-    }
-    return false;
+    return ReplaceOrWriteInPlace(to, bytes, WhenCut::LeaveCut);
 }
 
 bool ReplaceFile(const QString& fileName, const QByteArray& bytes)
 {
     return Replace(fileName, bytes) == Replacement::Done;
+}
+
+bool ReplaceOrOverwriteFile(const QString& fileName, const QByteArray& bytes)
+{
+    return ReplaceOrWriteInPlace(fileName, bytes, WhenCut::PutBack);
 }
 
 bool FileExists(const QString& fileName)

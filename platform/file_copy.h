@@ -16,6 +16,12 @@ bool CopyFile(const QString& from, const QString& to);
 // failure the old file stays whole. Returns whether the new contents are in place.
 bool ReplaceFile(const QString& fileName, const QByteArray& bytes);
 
+// Replaces a file's contents as ReplaceFile does. Where its folder takes no new file beside it,
+// or refuses the replacement its place, an existing file that may be read and written is written
+// over in place instead; a write that fails on the way puts the old contents back. Returns
+// whether the new contents are in place; when not, the old file stays whole.
+bool ReplaceOrOverwriteFile(const QString& fileName, const QByteArray& bytes);
+
 // Folder and file routines.
 bool FileExists(const QString& fileName);      // an existing file, not a folder
 bool DirectoryExists(const QString& folder);

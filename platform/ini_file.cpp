@@ -268,7 +268,7 @@ Document Load(const QString& fileName, bool* readable = nullptr)
 
 void Store(const QString& fileName, const QByteArray& bytes)
 {
-    if (!ReplaceFile(fileName, bytes))
+    if (!ReplaceOrOverwriteFile(fileName, bytes))
         ThrowWriteError(fileName);
 }
 

@@ -25,9 +25,11 @@ struct IniDocument;
 // line breaks inside a written name or value become blanks.
 //
 // A write builds the whole new file beside the old one and renames it over the old one, so the
-// old file stays whole when the write fails; the failure throws EIniFileException. Writing the
-// value a key already holds leaves the file as it is. A file that exists but cannot be read reads
-// as empty, and a write to it throws instead of replacing it.
+// old file stays whole when the write fails; the failure throws EIniFileException. Where the
+// folder takes no new file (or refuses the rename), a file that may be written is written over
+// in place, and put back whole when that write fails. Writing the value a key already holds
+// leaves the file as it is. A file that exists but cannot be read reads as empty, and a write to
+// it throws instead of replacing it.
 //
 // A batch (BeginUpdate .. EndUpdate, or IniFileBatch) reads the file once and holds it in memory:
 // reads and writes in between work on that copy, and EndUpdate writes the file once, in the same

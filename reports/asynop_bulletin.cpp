@@ -108,7 +108,7 @@ QString AsynopReportLine(const station::StationData& data, const ProgramSettings
     return ReportGroups(data, settings, now).join(QString());
 }
 
-void AsynopNewFile(ProgramSettings& settings, const QString& programFolder, const QDateTime& now)
+bool AsynopNewFile(ProgramSettings& settings, const QString& programFolder, const QDateTime& now)
 {
     std::optional<platform::TextFileWriter> file;
     try {
@@ -123,13 +123,15 @@ void AsynopNewFile(ProgramSettings& settings, const QString& programFolder, cons
         file->WriteLine(DateLine(AsynopUtc(now, settings.Zeitzone).date()));
         file->WriteLine(EndOfHeading);
         file->Close();
+        return true;
     } catch (const std::exception&) {
         file.reset();
         ShowFailure(QStringLiteral("ASYNOP-Datei konnte nicht eröffnet werden"));
+        return false;
     }
 }
 
-void AsynopAppendReport(const station::StationData& data, const ProgramSettings& settings,
+bool AsynopAppendReport(const station::StationData& data, const ProgramSettings& settings,
                         const QString& programFolder, const QDateTime& now)
 {
     std::optional<platform::TextFileWriter> file;
@@ -140,13 +142,15 @@ void AsynopAppendReport(const station::StationData& data, const ProgramSettings&
             file->Write(groups[i]);
         file->WriteLine(groups.last());
         file->Close();
+        return true;
     } catch (const std::exception&) {
         file.reset();
         ShowFailure(QStringLiteral("Konnte Zeile nicht in ASYNOP-Datei einfügen"));
+        return false;
     }
 }
 
-void AsynopCloseFile(const ProgramSettings& settings, const QString& programFolder)
+bool AsynopCloseFile(const ProgramSettings& settings, const QString& programFolder)
 {
     std::optional<platform::TextFileWriter> file;
     try {
@@ -155,9 +159,11 @@ void AsynopCloseFile(const ProgramSettings& settings, const QString& programFold
         file->WriteLine();
         file->WriteLine(settings.ASYNOPNach);
         file->Close();
+        return true;
     } catch (const std::exception&) {
         file.reset();
         ShowFailure(QStringLiteral("ASYNOP-Datei konnte nicht beendet werden"));
+        return false;
     }
 }
 
@@ -196,13 +202,17 @@ void AsynopTick(const station::StationData& data, ProgramSettings& settings, con
         return;
     state.HandledHour = hour;
 
+    // Every step runs and shows its own failure; a round that could not write the working file
+    // copies nothing, so that no earlier bulletin goes out under this round's time.
+    bool written = true;
     if (settings.ASYNOPIntervall || h == 0)
-        AsynopNewFile(settings, programFolder, now);
-    AsynopAppendReport(data, settings, programFolder, now);
+        written = AsynopNewFile(settings, programFolder, now);
+    written = AsynopAppendReport(data, settings, programFolder, now) && written;
     if (!settings.ASYNOPIntervall && h != 18)
         return;
-    AsynopCloseFile(settings, programFolder);
-    CopyFinishedBulletin(settings, programFolder, now);
+    written = AsynopCloseFile(settings, programFolder) && written;
+    if (written)
+        CopyFinishedBulletin(settings, programFolder, now);
 }
 
 } // namespace ventolux

@@ -21,17 +21,17 @@ QString AsynopReportLine(const station::StationData& data, const ProgramSettings
                          const QDateTime& now);
 
 // Starts a new bulletin: creates or empties the working file and writes lines 1 to 7; sets
-// ASYNOPBetreff. A failure shows its "Fehler" box.
-void AsynopNewFile(ProgramSettings& settings, const QString& programFolder, const QDateTime& now);
+// ASYNOPBetreff. A failure shows its "Fehler" box; the result says whether the file was written.
+bool AsynopNewFile(ProgramSettings& settings, const QString& programFolder, const QDateTime& now);
 
 // Appends one report line to the existing working file; never creates it. A failure shows its
-// "Fehler" box.
-void AsynopAppendReport(const station::StationData& data, const ProgramSettings& settings,
+// "Fehler" box; the result says whether the line was written.
+bool AsynopAppendReport(const station::StationData& data, const ProgramSettings& settings,
                         const QString& programFolder, const QDateTime& now);
 
 // Appends the end block "/QAM/", an empty line and ASYNOPNach; never creates the file. A failure
-// shows its "Fehler" box.
-void AsynopCloseFile(const ProgramSettings& settings, const QString& programFolder);
+// shows its "Fehler" box; the result says whether the block was written.
+bool AsynopCloseFile(const ProgramSettings& settings, const QString& programFolder);
 
 // "ASYNOP: " and one "X" more than the report lines before the file's last line; the panel's
 // design text "ASYNOP:" while the working file is missing or cannot be read.
@@ -44,7 +44,8 @@ struct AsynopTickState {
 };
 
 // The scheduler of the 60-second timer: at minute 0 of the synoptic hours 00, 06, 12 and 18
-// UTC it builds the bulletin, and copies each finished one to ASYNOPDatei and the archive.
+// UTC it builds the bulletin, and copies each finished one to ASYNOPDatei and the archive. A
+// round in which a step could not write the working file makes no copies.
 void AsynopTick(const station::StationData& data, ProgramSettings& settings, const QString& programFolder,
                 const QDateTime& now, AsynopTickState& state);
 

@@ -9,6 +9,7 @@
 #include "station/station_data.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <optional>
@@ -107,23 +108,44 @@ void AppendWeatherLog(const station::StationData& data, const ProgramSettings& s
     const QString path = WeatherLogPath(settings, now.date());
     QDir().mkpath(QFileInfo(path).path());
 
+    // A call that cannot write whole lines leaves the file as it found it, so that every line
+    // in it is whole and the next one starts on a line of its own.
+    const QFileInfo before(path);
+    const bool existed = before.exists();
+    const qint64 oldSize = existed ? before.size() : 0;
+    const auto undo = [&] {
+        if (existed)
+            QFile::resize(path, oldSize);
+        else
+            QFile::remove(path);
+    };
+
     std::optional<platform::TextFileWriter> file;
     try {
-        if (QFileInfo::exists(path)) {
+        if (existed) {
             file.emplace(path, platform::TextFileWriter::Mode::Append);
         } else {
             file.emplace(path, platform::TextFileWriter::Mode::Rewrite);
             file->WriteLine(WeatherLogHeader());
         }
     } catch (const platform::Exception&) {
-        file.reset();
+        if (file) {
+            file.reset();
+            undo();
+        }
         platform::MessageBox("Fehler beim erstellen oder beim Anhängen von Daten des Wetterlogs", "Wetterlog",
                              platform::Buttons::OKCancel, platform::Icon::None);
         return;
     }
-    // A failure from here on goes to the caller's error box; the writer closes the file anyway.
-    file->WriteLine(WeatherLogLine(data, now));
-    file->Close();
+    // A failure from here on goes to the caller's error box, with the file closed and undone.
+    try {
+        file->WriteLine(WeatherLogLine(data, now));
+        file->Close();
+    } catch (const platform::Exception&) {
+        file.reset();
+        undo();
+        throw;
+    }
 }
 
 } // namespace ventolux

@@ -24,6 +24,7 @@ QString WeatherLogLine(const station::StationData& data, const QDateTime& now);
 
 // Appends one line to the current log file, creating folders and file (with header) as needed.
 // An open or create failure shows the "Wetterlog" box; a failure while the line is written throws.
+// A call that fails leaves the file as it was before it: no cut line, no new file without header.
 void AppendWeatherLog(const station::StationData& data, const ProgramSettings& settings);
 
 } // namespace ventolux

@@ -2,6 +2,7 @@
 
 #include "client/main_window.h"
 #include "common/file_size_limit.h"
+#include "common/read_only_file.h"
 #include "common/read_only_folder.h"
 #include "platform/exception.h"
 #include "platform/message_box.h"
@@ -440,23 +441,44 @@ TEST_F(SettingsFileTest, HandMadeFileSurvivesLoadAndSaveByteForByte)
     EXPECT_EQ(ReadBytes(Path()), expected);
 }
 
-TEST_F(SettingsFileTest, SaveIntoReadOnlyFolderThrowsAndKeepsTheOldFile)
+// A program folder that takes no new file: a settings file that may be written is saved in
+// place, with the bytes an ordinary save gives; one that may not throws and stays as it was.
+TEST_F(SettingsFileTest, SaveIntoReadOnlyFolderWritesInPlaceOrKeepsTheOldFile)
 {
     const QByteArray fixture = Fixture();
     WriteBytes(Path(), fixture);
     Load();
     settings.MyLocator = QStringLiteral("JN58TD");
     window.Height = 300;
+    QTemporaryDir writable;
+    const QString ordinary = SettingsFileName(writable.path() + u'/');
+    WriteBytes(ordinary, fixture);
+    SaveSettingsFile(ordinary, settings, profiles, window);
+
     ReadOnlyFolder readOnly(dir.path());
     if (!readOnly.Refuses())
         GTEST_SKIP() << "this file system lets the folder be written";
-    try {
-        Save();
-        FAIL() << "no exception";
-    } catch (const platform::EIniFileException& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("In %1 kann nicht geschrieben werden").arg(Path()));
+    SaveSettingsFile(Path(), settings, profiles, window);
+    EXPECT_EQ(ReadBytes(Path()), ReadBytes(ordinary));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"rorav.ini"}));
+
+    WriteBytes(Path(), fixture);
+    ReadOnlyFile readOnlyFile(Path());
+    if (!readOnlyFile.Refuses())
+        GTEST_SKIP() << "this file system lets a read-only file be written";
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "in one batch" : "key by key");
+        try {
+            if (batch)
+                SaveSettingsFile(Path(), settings, profiles, window);
+            else
+                Save();
+            ADD_FAILURE() << "no exception";
+        } catch (const platform::EIniFileException& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("In %1 kann nicht geschrieben werden").arg(Path()));
+        }
+        EXPECT_EQ(ReadBytes(Path()), fixture);
     }
-    EXPECT_EQ(ReadBytes(Path()), fixture);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "client/main_window.h"
 #include "client/settings_file.h"
 
+#include "common/read_only_file.h"
 #include "common/read_only_folder.h"
 #include "platform/message_box.h"
 #include "platform/serial_port.h"
@@ -11,6 +12,7 @@
 #include "station/station_data.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QSignalSpy>
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using namespace ventolux;
 
@@ -302,25 +305,46 @@ TEST_F(SettingsWindowTest, ClientActiveIsReadIntoTheMemberAndTheConnectionStaysC
     }
 }
 
-TEST_F(SettingsWindowTest, CloseIntoReadOnlyFolderShowsTheErrorAndKeepsTheOldFile)
+// "Beenden" with the program folder read-only: a settings file that may be written is written in
+// place; one that may not gets the error box and stays as it was.
+TEST_F(SettingsWindowTest, CloseIntoReadOnlyFolderSavesInPlaceOrShowsTheError)
 {
     const QByteArray fixture = Fixture();
-    WriteBytes(IniPath(), fixture);
-    Start();
-    form->resize(300, 200);
-    settings.MyLocator = QStringLiteral("JN58TD");
-    ReadOnlyFolder readOnly(folder.path());
-    if (!readOnly.Refuses())
-        GTEST_SKIP() << "this file system lets the folder be written";
-    QSignalSpy closed(form.get(), &TForm1::Closed);
-    Close();
-    ASSERT_EQ(boxes.Boxes().size(), 1);
-    EXPECT_EQ(boxes.Last().text, QStringLiteral("In %1 kann nicht geschrieben werden").arg(IniPath()));
-    EXPECT_EQ(boxes.Last().caption, platform::ApplicationTitle());
-    EXPECT_EQ(boxes.Last().buttons, platform::Buttons::OK);
-    EXPECT_EQ(boxes.Last().icon, platform::Icon::Error);
-    EXPECT_EQ(ReadBytes(IniPath()), fixture);
-    EXPECT_EQ(closed.count(), 1) << "the window closes all the same";
+    for (const bool fileReadOnly : {false, true}) {
+        SCOPED_TRACE(fileReadOnly ? "file read-only" : "file writable");
+        boxes.Clear();
+        WriteBytes(IniPath(), fixture);
+        Start();
+        form->resize(300, 200);
+        settings.MyLocator = QStringLiteral("JN58TD");
+        ReadOnlyFolder readOnly(folder.path());
+        if (!readOnly.Refuses())
+            GTEST_SKIP() << "this file system lets the folder be written";
+        std::optional<ReadOnlyFile> readOnlyFile;
+        if (fileReadOnly) {
+            readOnlyFile.emplace(IniPath());
+            if (!readOnlyFile->Refuses())
+                GTEST_SKIP() << "this file system lets a read-only file be written";
+        }
+        QSignalSpy closed(form.get(), &TForm1::Closed);
+        Close();
+        EXPECT_EQ(closed.count(), 1) << "the window closes all the same";
+        if (!fileReadOnly) {
+            EXPECT_TRUE(boxes.Empty());
+            const platform::TIniFile ini(IniPath());
+            EXPECT_EQ(ini.ReadString("Alles", "MyLocator", ""), QStringLiteral("JN58TD"));
+            EXPECT_EQ(ini.ReadInteger("WindowPos", "Height", 0), form->height());
+            EXPECT_NE(form->height(), 700) << "the fixture's height";
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"rorav.ini"}));
+            continue;
+        }
+        ASSERT_EQ(boxes.Boxes().size(), 1);
+        EXPECT_EQ(boxes.Last().text, QStringLiteral("In %1 kann nicht geschrieben werden").arg(IniPath()));
+        EXPECT_EQ(boxes.Last().caption, platform::ApplicationTitle());
+        EXPECT_EQ(boxes.Last().buttons, platform::Buttons::OK);
+        EXPECT_EQ(boxes.Last().icon, platform::Icon::Error);
+        EXPECT_EQ(ReadBytes(IniPath()), fixture);
+    }
 }
 
 struct ColorCase {

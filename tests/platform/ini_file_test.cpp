@@ -1,6 +1,7 @@
 #include "platform/ini_file.h"
 
 #include "common/file_size_limit.h"
+#include "common/read_only_file.h"
 #include "common/read_only_folder.h"
 #include "platform/exception.h"
 
@@ -316,25 +317,70 @@ TEST_F(IniFileTest, DeleteKeyRemovesOnlyThatKey)
     EXPECT_EQ(ReadBytes(Path()), QByteArray("[A]\r\nj=2\r\n[B]\r\n"));
 }
 
-TEST_F(IniFileTest, WriteFailureThrowsAndKeepsTheOldFile)
+// A folder that takes no new file: the file is written in place where it may be written; where
+// it may not, or the disk runs full on the way, the write throws and the old file stays whole.
+TEST_F(IniFileTest, ReadOnlyFolderGetsTheFileWrittenInPlaceOrKeepsItWhole)
 {
-    const QByteArray before = "[Alles]\r\nComport=COM1\r\n";
-    WriteBytes(Path(), before);
-    ReadOnlyFolder readOnly(dir.path());
-    if (!readOnly.Refuses())
-        GTEST_SKIP() << "this file system lets the folder be written";
-    TIniFile ini(Path());
-    try {
-        ini.WriteString("Alles", "Comport", "COM2");
-        FAIL() << "no exception";
-    } catch (const platform::EIniFileException& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("In %1 kann nicht geschrieben werden").arg(Path()));
+    enum Refusal { None, ReadOnly, DiskFull };
+    struct Case { const char* what; bool batch; Refusal file; };
+    const Case cases[] = {
+        {"key by key, file writable", false, None},
+        {"batch, file writable", true, None},
+        {"key by key, file read-only", false, ReadOnly},
+        {"batch, file read-only", true, ReadOnly},
+        {"key by key, disk full", false, DiskFull},
+        {"batch, disk full", true, DiskFull},
+    };
+    const QByteArray before = "[Alles]\r\nComport=COM1\r\n[P]\r\nVOR=alt\r\n";
+    const QString message = QStringLiteral("In %1 kann nicht geschrieben werden").arg(Path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(Path(), before);
+        ReadOnlyFolder readOnly(dir.path());
+        if (!readOnly.Refuses())
+            GTEST_SKIP() << "this file system lets the folder be written";
+        std::optional<ReadOnlyFile> readOnlyFile;
+        std::optional<FileSizeLimit> full;
+        if (c.file == ReadOnly) {
+            readOnlyFile.emplace(Path());
+            if (!readOnlyFile->Refuses())
+                GTEST_SKIP() << "this file system lets a read-only file be written";
+        } else if (c.file == DiskFull) {
+            full.emplace(4096);
+            ASSERT_TRUE(full->Active());
+        }
+        // The new file is much longer than the old: on a full disk it breaks off on the way.
+        const QString vor = c.file == DiskFull ? QString(8000, u'x') : QStringLiteral("neu");
+        TIniFile ini(Path());
+        try {
+            if (c.batch) {
+                platform::IniFileBatch batch(ini);
+                ini.WriteString("Alles", "Comport", "COM2");
+                ini.WriteString("P", "VOR", vor);
+                batch.Commit();
+            } else {
+                ini.WriteString("Alles", "Comport", "COM2");
+                ini.WriteString("P", "VOR", vor);
+            }
+            EXPECT_EQ(c.file, None) << "no exception";
+        } catch (const platform::EIniFileException& e) {
+            EXPECT_NE(c.file, None) << e.Message().toStdString();
+            EXPECT_EQ(e.Message(), message);
+        }
+        full.reset();
+        if (c.file == None)
+            EXPECT_EQ(ReadBytes(Path()), QByteArray("[Alles]\r\nComport=COM2\r\n[P]\r\nVOR=neu\r\n"));
+        else if (c.batch || c.file == ReadOnly)
+            EXPECT_EQ(ReadBytes(Path()), before);
+        else // key by key: the first key went in before the disk ran full
+            EXPECT_EQ(ReadBytes(Path()), QByteArray("[Alles]\r\nComport=COM2\r\n[P]\r\nVOR=alt\r\n"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"test.ini"}))
+            << "no temporary file left behind";
+        if (c.file == ReadOnly) {
+            EXPECT_THROW(ini.EraseSection("Alles"), platform::EIniFileException);
+            EXPECT_EQ(ReadBytes(Path()), before);
+        }
     }
-    EXPECT_EQ(ReadBytes(Path()), before);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"test.ini"}))
-        << "no temporary file left behind";
-    EXPECT_THROW(ini.EraseSection("Alles"), platform::EIniFileException);
-    EXPECT_EQ(ReadBytes(Path()), before);
 }
 
 TEST_F(IniFileTest, WriteIntoMissingFolderThrows)
@@ -358,11 +404,12 @@ TEST_F(IniFileTest, WritingTheValueAlreadyThereLeavesTheFileAlone)
     const QByteArray before = "[A]\r\n  k = v \r\nn=0x10\r\n";
     WriteBytes(Path(), before);
     ReadOnlyFolder readOnly(dir.path());
+    ReadOnlyFile readOnlyFile(Path()); // a write of any kind would throw
     TIniFile ini(Path());
     EXPECT_NO_THROW(ini.WriteString("a", "K", "v"));
     EXPECT_NO_THROW(ini.WriteString("A", "n", "0x10"));
     EXPECT_EQ(ReadBytes(Path()), before);
-    if (readOnly.Refuses()) {
+    if (readOnly.Refuses() && readOnlyFile.Refuses()) {
         EXPECT_THROW(ini.WriteInteger("A", "n", 16), platform::EIniFileException) << "same number, other text";
     }
 }
@@ -619,6 +666,7 @@ TEST_F(IniFileTest, BatchThatChangesNothingWritesNothing)
     const QByteArray before = "[A]\r\n  k = v \r\nn=0x10\r\n";
     WriteBytes(Path(), before);
     ReadOnlyFolder readOnly(dir.path());
+    ReadOnlyFile readOnlyFile(Path()); // a write of any kind would throw
     TIniFile ini(Path());
     ini.BeginUpdate();
     ini.WriteString("a", "K", "v");
@@ -684,12 +732,13 @@ TEST_F(IniFileTest, RefusedBatchKeepsTheOldFileWhole)
     TIniFile ini(Path());
     {
         ReadOnlyFolder readOnly(dir.path());
-        if (!readOnly.Refuses())
-            GTEST_SKIP() << "this file system lets the folder be written";
+        ReadOnlyFile readOnlyFile(Path());
+        if (!readOnly.Refuses() || !readOnlyFile.Refuses())
+            GTEST_SKIP() << "this file system lets the folder or the file be written";
         ini.BeginUpdate();
         ini.WriteString("Alles", "Comport", "COM2");
         ini.WriteString("P", "VOR", "neu");
-        SCOPED_TRACE("read-only folder");
+        SCOPED_TRACE("read-only folder and file");
         ExpectRefused(ini, dir.path(), before);
     }
     // A full disk: the new file, much longer than the old, breaks off while being written.

@@ -1,3 +1,5 @@
+#include "common/file_size_limit.h"
+#include "common/read_only_file.h"
 #include "common/read_only_folder.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
@@ -10,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace ventolux;
 
@@ -349,10 +353,57 @@ TEST_F(AsynopFolder, EighteenUtcOfModeZeroWithoutWorkFile)
     EXPECT_EQ(boxes.Boxes()[0].text, "Konnte Zeile nicht in ASYNOP-Datei einfügen");
     EXPECT_EQ(boxes.Boxes()[1].text, "ASYNOP-Datei konnte nicht beendet werden");
     EXPECT_FALSE(QFile::exists(Work()));
-    // The copies were attempted: the archive folder was made; the failed copies left the target as it was.
-    EXPECT_TRUE(QDir(folder + "ASYNOP-Archiv/Woche 47").exists());
-    EXPECT_EQ(QDir(folder + "ASYNOP-Archiv/Woche 47").entryList(QDir::Files).size(), 0);
+    // A round that wrote nothing copies nothing: the target stays, no archive is made.
+    EXPECT_FALSE(QDir(folder + "ASYNOP-Archiv").exists());
     EXPECT_EQ(Bytes(settings.ASYNOPDatei), QByteArray("alt\r\n"));
+}
+
+// The working file of the last round cannot be written when the next bulletin is due: the
+// round shows its boxes and sends and archives nothing, neither the old bulletin nor a cut
+// one. The next round that writes its file copies it.
+TEST_F(AsynopFolder, RoundThatCannotWriteTheWorkFileMakesNoCopies)
+{
+    enum Block { DiskFull, ReadOnly };
+    struct Case { const char* what; Block block; };
+    const Case cases[] = {{"full disk", DiskFull}, {"read-only working file", ReadOnly}};
+    settings.ASYNOPIntervall = true;
+    settings.ASYNOPDatei = folder + "asynop.txt";
+    settings.ASYNOPArchiv = true;
+    const QString archive = folder + "ASYNOP-Archiv/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(archive).removeRecursively();
+        boxes.Clear();
+        Tick(At(14, 19)); // 18 UTC
+        ASSERT_TRUE(boxes.Empty());
+        ASSERT_TRUE(QFile::remove(settings.ASYNOPDatei)) << "the mailbox has taken the bulletin";
+        {
+            std::optional<FileSizeLimit> full;
+            std::optional<ReadOnlyFile> readOnly;
+            if (c.block == DiskFull) {
+                full.emplace(16); // the first line is longer
+                ASSERT_TRUE(full->Active());
+            } else {
+                readOnly.emplace(Work());
+                if (!readOnly->Refuses())
+                    GTEST_SKIP() << "this file system lets a read-only file be written";
+            }
+            Tick(At(15, 1)); // 00 UTC
+        }
+        ASSERT_EQ(boxes.Boxes().size(), 3);
+        EXPECT_EQ(boxes.Boxes()[0].text, "ASYNOP-Datei konnte nicht eröffnet werden");
+        EXPECT_EQ(boxes.Boxes()[1].text, "Konnte Zeile nicht in ASYNOP-Datei einfügen");
+        EXPECT_EQ(boxes.Boxes()[2].text, "ASYNOP-Datei konnte nicht beendet werden");
+        EXPECT_FALSE(QFile::exists(settings.ASYNOPDatei)) << "nothing is sent";
+        EXPECT_EQ(QDir(archive).entryList(QDir::Files), QStringList({"2002.12.14. - 19-00.txt"}))
+            << "nothing is archived under 00 UTC";
+
+        Tick(At(15, 7)); // 06 UTC
+        EXPECT_EQ(boxes.Boxes().size(), 3);
+        EXPECT_TRUE(platform::ReadTextLines(Work()).value(7).startsWith("QQ0QQ  15061 "));
+        EXPECT_EQ(Bytes(settings.ASYNOPDatei), Bytes(Work()));
+        EXPECT_EQ(Bytes(archive + "2002.12.15. - 07-00.txt"), Bytes(Work()));
+    }
 }
 
 TEST_F(AsynopFolder, StatusTextCountsLinesThatBeginWithTheSender)

@@ -1,3 +1,4 @@
+#include "common/file_size_limit.h"
 #include "platform/clock.h"
 #include "platform/error_guard.h"
 #include "platform/message_box.h"
@@ -10,8 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <optional>
+
 
 using namespace ventolux;
 
@@ -256,28 +257,6 @@ int OpenFileCount()
     return int(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
 }
 
-// While it lives, no file of the process grows past `bytes`: writes beyond fail with EFBIG.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*oldHandler_)(int) = nullptr;
-};
-
 } // namespace
 
 TEST_F(AppendWeatherLogTest, FailingValueLineGoesToTheDefaultErrorBoxAndTheNextCallWritesAgain)
@@ -314,6 +293,7 @@ TEST_F(AppendWeatherLogTest, FailingHeaderGivesTheWetterlogBoxAndNoValueLine)
     const int openBefore = OpenFileCount();
     {
         FileSizeLimit limit(16); // the header line is longer
+        ASSERT_TRUE(limit.Active());
         platform::Guard([&] { AppendOn(QDate(2002, 12, 14)); });
     }
     ASSERT_EQ(boxes.Boxes().size(), 1);
@@ -327,4 +307,52 @@ TEST_F(AppendWeatherLogTest, FailingHeaderGivesTheWetterlogBoxAndNoValueLine)
     EXPECT_EQ(boxes.Boxes().size(), 1);
     EXPECT_TRUE(ReadAll(path).endsWith(WeatherLogLine(record, QDateTime(QDate(2002, 12, 14), QTime(10, 0))).toLatin1() + "\r\n"))
         << "the next call appends its line";
+}
+
+// A line or header cut off by a full disk is taken back: the file stays as it was before the
+// call, and the next line that can be written starts on a line of its own.
+TEST_F(AppendWeatherLogTest, ACallCutShortLeavesTheFileAsItWas)
+{
+    const QByteArray header = WeatherLogHeader().toLatin1() + "\r\n";
+    const QByteArray line = WeatherLogLine(record, QDateTime(QDate(2002, 12, 14), QTime(10, 0))).toLatin1() + "\r\n";
+    const QString wetterlog = "Wetterlog";
+    const QString defaultBox = platform::ApplicationTitle();
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> old; // none: no log file yet
+        qsizetype room;                // bytes the file may grow by before the disk is full
+        QString caption;               // of the one box
+    };
+    const Case cases[] = {
+        {"value line cut in an existing file", header + line, 40, defaultBox},
+        {"header of a new file cut", std::nullopt, 16, wetterlog},
+        {"value line of a new file cut", std::nullopt, header.size() + 40, defaultBox},
+    };
+    const QString path = settings.LogOrdner + "/t14.12.2002.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.Clear();
+        QDir(settings.LogOrdner).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(settings.LogOrdner));
+        if (c.old) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(*c.old), c.old->size());
+        }
+        {
+            FileSizeLimit full(rlim_t(c.old.value_or(QByteArray()).size() + c.room));
+            ASSERT_TRUE(full.Active());
+            platform::Guard([&] { AppendOn(QDate(2002, 12, 14)); });
+        }
+        ASSERT_EQ(boxes.Boxes().size(), 1);
+        EXPECT_EQ(boxes.Last().caption, c.caption);
+        if (c.old)
+            EXPECT_EQ(ReadAll(path), *c.old);
+        else
+            EXPECT_FALSE(QFile::exists(path)) << "no file is left";
+
+        platform::Guard([&] { AppendOn(QDate(2002, 12, 14)); });
+        EXPECT_EQ(boxes.Boxes().size(), 1);
+        EXPECT_EQ(ReadAll(path), c.old.value_or(header) + line);
+    }
 }

@@ -1,6 +1,7 @@
 #include "reports/wingt_dialog.h"
 
 #include "common/print_qstring.h"
+#include "common/read_only_file.h"
 #include "common/read_only_folder.h"
 #include "platform/clock.h"
 #include "platform/exception.h"
@@ -496,7 +497,8 @@ TEST_F(WinGTDialogTest, BrowseReplacesTheFolderOnOkOnly)
 TEST_F(WinGTDialogTest, AScheduleThatCannotBeSavedGoesToTheCaller)
 {
     ReadOnlyFolder locked(dir.path());
-    if (!locked.Refuses())
+    ReadOnlyFile lockedFile(folder + "rorav.ini"); // a settings file that may be written is written in place
+    if (!locked.Refuses() || !lockedFile.Refuses())
         GTEST_SKIP() << "the file system accepts files in a read-only folder";
     dialog.Label4->setText("/neu");
     EXPECT_THROW(StoreWinGTDialog(dialog, nextReadTime, nextImportTime), platform::EIniFileException);
