@@ -11,6 +11,7 @@
 #include "station/station_data.h"
 #include "tools/pty_pair.h"
 
+#include "common/open_boxes.h"
 #include "common/print_qstring.h"
 
 #include <QAbstractButton>
@@ -37,24 +38,6 @@ const QString kLogBox = "Wetterlog: Fehler beim erstellen oder beim Anhängen vo
 QDateTime At(int h, int m, int s)
 {
     return QDateTime(QDate(2026, 12, 16), QTime(h, m, s));
-}
-
-QList<QMessageBox*> OpenBoxes()
-{
-    QList<QMessageBox*> open;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-            open << box;
-    return open;
-}
-
-QStringList OpenTexts()
-{
-    QStringList texts;
-    for (QMessageBox* box : OpenBoxes())
-        texts << box->windowTitle() + ": " + box->text();
-    texts.sort();
-    return texts;
 }
 
 // "Aktiv" from 17:59 with the APRS file due every minute in a folder that cannot be made, the
@@ -94,7 +77,7 @@ protected:
     void TearDown() override
     {
         StopTicks();
-        CloseAll();
+        CloseAllBoxes();
         form.reset();
         TheProfileTable().Clear();
         platform::ResetClock();
@@ -107,13 +90,6 @@ protected:
         form->tmrSekunden->SetEnabled(false);
         form->minutencount->SetEnabled(false);
         form->logtimer->SetEnabled(false);
-    }
-
-    static void CloseAll()
-    {
-        for (QMessageBox* box : OpenBoxes())
-            box->buttons().first()->click();
-        QApplication::processEvents();
     }
 
     // Ticks that stand still in a box never come back here: after a while the ticks are
@@ -194,7 +170,7 @@ TEST_F(ScheduledBoxes, EveryStepRunsOnItsScheduleWhileTheBoxesStayOpenOnce)
     // The folder back: the file is written at the next tick, and no further box comes.
     ASSERT_TRUE(QFile::remove(folder + "kein-ordner"));
     ASSERT_TRUE(QDir().mkdir(folder + "kein-ordner"));
-    CloseAll();
+    CloseAllBoxes();
     EXPECT_TRUE(Wait([&] { return QFile::exists(folder + "kein-ordner/aprs.txt"); }));
     const int ticks = int(minuteTicks.size());
     EXPECT_TRUE(Wait([&] { return minuteTicks.size() > ticks + 3; }));

@@ -4,6 +4,7 @@
 #include "platform/exception.h"
 #include "platform/message_box.h"
 
+#include "common/open_boxes.h"
 #include "common/print_qstring.h"
 
 #include <QAbstractButton>
@@ -20,37 +21,12 @@ using namespace platform;
 
 namespace {
 
-QList<QMessageBox*> OpenBoxes()
-{
-    QList<QMessageBox*> open;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-            open << box;
-    return open;
-}
-
-QStringList OpenTexts()
-{
-    QStringList texts;
-    for (QMessageBox* box : OpenBoxes())
-        texts << box->windowTitle() + ": " + box->text();
-    texts.sort();
-    return texts;
-}
-
-void CloseAll()
-{
-    for (QMessageBox* box : OpenBoxes())
-        box->buttons().first()->click();
-    QApplication::processEvents();
-}
-
 class RealDeferredBoxes : public ::testing::Test {
 protected:
     void SetUp() override { SetMainWindow(&main); }
     void TearDown() override
     {
-        CloseAll();
+        CloseAllBoxes();
         SetMainWindow(nullptr);
     }
     QMainWindow main;
@@ -145,7 +121,7 @@ TEST_F(RealDeferredBoxes, AFailureWhoseBoxAUserCommandHasOpenIsNotShownAgain)
     QTimer::singleShot(0, [&] {
         RunScheduled([] { MessageBox("Fehler beim Erstellen der APRS-Datei", "APRS", Buttons::OKCancel, Icon::None); });
         shownMeanwhile = int(OpenBoxes().size());
-        CloseAll();
+        CloseAllBoxes();
     });
     MessageBox("Fehler beim Erstellen der APRS-Datei", "APRS", Buttons::OKCancel, Icon::None);
     EXPECT_EQ(shownMeanwhile, 1);
