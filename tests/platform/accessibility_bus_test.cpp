@@ -2,8 +2,8 @@
 // set-up dialog and for lists labelled by a group box or by a description alone: the item a
 // list shows as its name, its label through the labelled-by relation.
 
-#include "atspi_bus.h"
-#include "atspi_session.h"
+#include "common/atspi_bus.h"
+#include "common/atspi_session.h"
 
 #include "common/print_qstring.h"
 #include "common/wait_until.h"

@@ -1,21 +1,46 @@
 #include "pty_pair.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 namespace sim {
 
-PtyPair::PtyPair(int timeoutMs)
+PtyPair::PtyPair(int timeoutMs) : PtyPair(QString(), QString(), timeoutMs) {}
+
+PtyPair::PtyPair(const QString& firstLink, const QString& secondLink, int timeoutMs)
+    : firstLink(firstLink)
+    , secondLink(secondLink)
+    , timeoutMs(timeoutMs)
 {
     socat.setProcessChannelMode(QProcess::SeparateChannels);
     socat.setStandardOutputFile(QProcess::nullDevice());
     socat.setReadChannel(QProcess::StandardError); // what waitForReadyRead waits for
-    socat.start(QStringLiteral("socat"), {QStringLiteral("-d"), QStringLiteral("-d"),
-                                          QStringLiteral("pty,raw,echo=0"), QStringLiteral("pty,raw,echo=0")});
+    Start();
+}
+
+bool PtyPair::Start()
+{
+    if (socat.state() != QProcess::NotRunning)
+        return ready;
+    ready = false;
+    first.clear();
+    second.clear();
+    error.clear();
+    QStringList ends;
+    for (const QString& link : {firstLink, secondLink}) {
+        QString end = QStringLiteral("pty,raw,echo=0");
+        if (!link.isEmpty()) {
+            QFile::remove(link); // left by a socat that was killed
+            end += QStringLiteral(",link=") + link;
+        }
+        ends << end;
+    }
+    socat.start(QStringLiteral("socat"), QStringList{QStringLiteral("-d"), QStringLiteral("-d")} + ends);
     if (!socat.waitForStarted(timeoutMs)) {
         error = QStringLiteral("socat did not start: ") + socat.errorString();
-        return;
+        return false;
     }
 
     static const QRegularExpression ptyLine(QStringLiteral("PTY is (\\S+)"));
@@ -30,14 +55,31 @@ PtyPair::PtyPair(int timeoutMs)
         for (auto it = ptyLine.globalMatch(output); it.hasNext();)
             paths << it.next().captured(1);
         const bool transferring = output.contains(QStringLiteral("starting data transfer loop"));
-        if (paths.size() >= 2 && transferring && QFileInfo::exists(paths[0]) && QFileInfo::exists(paths[1])) {
-            first = paths[0];
-            second = paths[1];
-            ready = true;
-            return;
+        if (paths.size() >= 2 && transferring) {
+            const QString a = firstLink.isEmpty() ? paths[0] : firstLink;
+            const QString b = secondLink.isEmpty() ? paths[1] : secondLink;
+            if (QFileInfo::exists(a) && QFileInfo::exists(b)) {
+                first = a;
+                second = b;
+                ready = true;
+                return true;
+            }
         }
     }
     error = QStringLiteral("socat gave no pseudo-terminal pair: ") + output;
+    return false;
+}
+
+void PtyPair::Stop()
+{
+    ready = false;
+    if (socat.state() == QProcess::NotRunning)
+        return;
+    socat.terminate();
+    if (!socat.waitForFinished(10000)) {
+        socat.kill();
+        socat.waitForFinished(5000);
+    }
 }
 
 PtyPair::~PtyPair()

@@ -5,6 +5,7 @@
 
 #include "common/wait_until.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -33,45 +34,18 @@ public:
     }
 
     // Starts the X server and, in a new D-Bus session on it, program with its accessibility on.
-    // Returns an empty text or what went wrong.
-    QString Start(const QString& program)
-    {
-        if (!runtime_.isValid())
-            return QStringLiteral("no temporary folder");
-        xvfb_.setProgram(QStringLiteral("Xvfb"));
-        xvfb_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                            QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                            QStringLiteral("1024x768x24"), QStringLiteral("-terminate")});
-        xvfb_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        xvfb_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        xvfb_.start();
-        if (!WaitUntil([&] { return xvfb_.canReadLine() || xvfb_.state() == QProcess::NotRunning; }, 30000) ||
-            !xvfb_.canReadLine())
-            return QStringLiteral("Xvfb gave no display");
-        const QString display = QStringLiteral(":") + QString::fromLatin1(xvfb_.readLine().trimmed());
+    // The program announces itself with "atspi-window: ready <pid> <session bus address>" and
+    // ends at the end of its input. Returns an empty text or what went wrong.
+    QString Start(const QString& program) { return Launch({QStringLiteral("--"), program}); }
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
-        env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-        window_.setProcessEnvironment(env);
-        window_.setProgram(QStringLiteral("dbus-run-session"));
-        window_.setArguments({QStringLiteral("--"), program});
-        window_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // A group of its own, so that the session's services can be ended with it. Should the
-        // test end first, the window ends at the end of its input and the session with it.
-        window_.setChildProcessModifier([] { ::setsid(); });
-        window_.start();
-        const QList<QByteArray> ready = ReadLine().split(' ');
-        if (ready.size() != 3 || ready[0] != "ready")
-            return QStringLiteral("the window did not start");
-        pid_ = ready[1].toLongLong();
-        sessionAddress_ = QString::fromUtf8(ready[2]);
-        return {};
+    // The same for a program that does not announce itself (one of the real programs): the
+    // session announces it, and it is ended by SIGTERM at the end.
+    QString StartProgram(const QString& program)
+    {
+        terminate_ = true;
+        return Launch({QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
+                       QStringLiteral("echo \"atspi-window: ready $$ $DBUS_SESSION_BUS_ADDRESS\"; exec \"$0\""),
+                       program});
     }
 
     // Sends one command to the window and returns its answer.
@@ -82,12 +56,26 @@ public:
     }
 
     qint64 WindowPid() const { return pid_; }
+    // Whether the program still runs (it has not ended, and is no zombie either).
+    bool WindowRunning() const
+    {
+        if (pid_ <= 0 || ::kill(pid_t(pid_), 0) != 0)
+            return false;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid_));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray line = stat.readAll();
+        const qsizetype end = line.lastIndexOf(')');
+        return end >= 0 && line.mid(end + 2, 1) != "Z";
+    }
     QString SessionAddress() const { return sessionAddress_; }
 
     ~Session()
     {
         if (window_.state() != QProcess::NotRunning) {
             const qint64 group = window_.processId();
+            if (terminate_ && pid_ > 0)
+                ::kill(pid_t(pid_), SIGTERM);
             window_.closeWriteChannel(); // the window ends at the end of its input
             if (!window_.waitForFinished(15000))
                 window_.kill();
@@ -105,6 +93,49 @@ public:
     }
 
 private:
+    QString Launch(const QStringList& arguments)
+    {
+        if (!runtime_.isValid())
+            return QStringLiteral("no temporary folder");
+        xvfb_.setProgram(QStringLiteral("Xvfb"));
+        xvfb_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                            QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                            QStringLiteral("1024x768x24"), QStringLiteral("-noreset")});
+        xvfb_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // It stays while clients come and go (the accessibility bus launcher may connect and leave
+        // before the program connects), and ends with the test.
+        xvfb_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        xvfb_.start();
+        if (!WaitUntil([&] { return xvfb_.canReadLine() || xvfb_.state() == QProcess::NotRunning; }, 30000) ||
+            !xvfb_.canReadLine())
+            return QStringLiteral("Xvfb gave no display");
+        const QString display = QStringLiteral(":") + QString::fromLatin1(xvfb_.readLine().trimmed());
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        window_.setProcessEnvironment(env);
+        window_.setProgram(QStringLiteral("dbus-run-session"));
+        window_.setArguments(arguments);
+        window_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // A group of its own, so that the session's services can be ended with it. Should the
+        // test end first, the window ends at the end of its input (a real program when its X
+        // server ends) and the session with it.
+        window_.setChildProcessModifier([] { ::setsid(); });
+        window_.start();
+        const QList<QByteArray> ready = ReadLine().split(' ');
+        if (ready.size() != 3 || ready[0] != "ready")
+            return QStringLiteral("the window did not start");
+        pid_ = ready[1].toLongLong();
+        sessionAddress_ = QString::fromUtf8(ready[2]);
+        return {};
+    }
+
     // The window's next answer; lines of the session's services are passed on to stdout.
     QByteArray ReadLine()
     {
@@ -129,6 +160,7 @@ private:
     QProcess xvfb_;
     QProcess window_;
     qint64 pid_ = 0;
+    bool terminate_ = false;
     QString sessionAddress_;
 };
 
