@@ -1,5 +1,6 @@
 // The real Portello on a display of its own, driven over the accessibility bus as a screen reader
-// user drives it: every error box it shows, once closed, leaves it running and serving.
+// user drives it: every error box it shows, once closed, leaves it running and serving; a serial
+// device that goes away is told once, and "Server starten" takes it again when it is back.
 
 #include "common/atspi_bus.h"
 #include "common/atspi_session.h"
@@ -299,6 +300,28 @@ TEST_F(PortelloOnDisplay, SerialPortThatCannotBeOpenedBoxLeavesItRunning)
     ASSERT_NO_FATAL_FAILURE(StartServer());
     ASSERT_NO_FATAL_FAILURE(FeedAll(3));
     ASSERT_NO_FATAL_FAILURE(RunningAndAnswering(port, 3));
+}
+
+// The serial device goes away while serving: one box names the port; closed, Portello runs on and
+// answers from the stores; with the device back, "Server starten" takes it again.
+TEST_F(PortelloOnDisplay, LostSerialPortIsToldOnceAndTakenAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(StartServer());
+    ASSERT_NO_FATAL_FAILURE(FeedAll(4));
+    ASSERT_TRUE(Answers(port, 4));
+
+    station.Close();
+    line->Stop();
+    QString text;
+    ASSERT_NO_FATAL_FAILURE(CloseBox(QStringLiteral("Unable to read com port"), &text));
+    EXPECT_EQ(text, QStringLiteral("Unable to read com port %1: the device is no longer available").arg(line->First()));
+    ASSERT_NO_FATAL_FAILURE(RunningAndAnswering(port, 4));
+
+    ASSERT_TRUE(line->Start()) << line->ErrorText().toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartServer());
+    ASSERT_NO_FATAL_FAILURE(FeedAll(5));
+    ASSERT_NO_FATAL_FAILURE(RunningAndAnswering(port, 5));
+    EXPECT_TRUE(BoxText(QStringLiteral("Unable")).isEmpty()) << "a second box";
 }
 
 } // namespace
