@@ -3,6 +3,7 @@
 // A private desktop session for one window program: its own X server (Xvfb) and its own D-Bus
 // session, in which the accessibility bus starts on demand. Everything it starts ends with it.
 
+#include "common/atspi_bus.h"
 #include "common/wait_until.h"
 
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <functional>
 #include <cstdio>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -163,5 +165,23 @@ private:
     bool terminate_ = false;
     QString sessionAddress_;
 };
+
+// Connects bus to the accessibility bus of the session and waits until the program is on it and
+// ready holds; sets application to the program's bus name. Returns an empty text or what went
+// wrong.
+inline QString ConnectToProgram(const Session& session, Bus& bus, QString& application,
+                                const std::function<bool()>& ready, int limitMs = 30000)
+{
+    const QString connected = bus.Connect(session.SessionAddress());
+    if (!connected.isEmpty())
+        return connected;
+    const bool there = WaitUntil(
+        [&] {
+            application = bus.ApplicationOf(session.WindowPid());
+            return !application.isEmpty() && ready();
+        },
+        limitMs);
+    return there ? QString() : QStringLiteral("the program did not reach the accessibility bus");
+}
 
 } // namespace atspi

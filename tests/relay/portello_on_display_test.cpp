@@ -2,7 +2,6 @@
 // user drives it: every error box it shows, once closed, leaves it running and serving; a serial
 // device that goes away is told once, and "Server starten" takes it again when it is back.
 
-#include "common/atspi_bus.h"
 #include "common/atspi_session.h"
 #include "common/print_qstring.h"
 #include "common/wait_until.h"
@@ -54,15 +53,9 @@ protected:
         session = std::make_unique<atspi::Session>();
         const QString started = session->StartProgram(program);
         ASSERT_TRUE(started.isEmpty()) << started.toStdString();
-        const QString connected = bus.Connect(session->SessionAddress());
+        const QString connected = atspi::ConnectToProgram(*session, bus, application,
+                                                           [&] { return MenuItem("Server starten").has_value(); }, kLongMs);
         ASSERT_TRUE(connected.isEmpty()) << connected.toStdString();
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                application = bus.ApplicationOf(session->WindowPid());
-                return !application.isEmpty() && MenuItem("Server starten").has_value();
-            },
-            kLongMs))
-            << "Portello's menu did not reach the accessibility bus";
     }
 
     atspi::Ref Root() const { return atspi::Bus::Root(application); }
