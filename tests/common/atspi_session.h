@@ -50,6 +50,9 @@ public:
                        program});
     }
 
+    // A window manager to run on the display before the program starts, or none (the default).
+    void SetWindowManager(const QString& program) { wmProgram_ = program; }
+
     // Sends one command to the window and returns its answer.
     QByteArray Command(const QByteArray& command)
     {
@@ -86,6 +89,12 @@ public:
             if (group > 0)
                 ::kill(-pid_t(group), SIGTERM);
         }
+        if (windowManager_.state() != QProcess::NotRunning) {
+            windowManager_.terminate();
+            if (!windowManager_.waitForFinished(10000))
+                windowManager_.kill();
+            windowManager_.waitForFinished(5000);
+        }
         if (xvfb_.state() != QProcess::NotRunning) {
             xvfb_.terminate();
             if (!xvfb_.waitForFinished(10000))
@@ -121,6 +130,17 @@ private:
         env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        if (!wmProgram_.isEmpty()) {
+            QProcessEnvironment display = QProcessEnvironment::systemEnvironment();
+            display.insert(QStringLiteral("DISPLAY"), env.value(QStringLiteral("DISPLAY")));
+            windowManager_.setProcessEnvironment(display);
+            windowManager_.setProgram(wmProgram_);
+            windowManager_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            windowManager_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+            windowManager_.start();
+            if (!windowManager_.waitForStarted(30000))
+                return wmProgram_ + QStringLiteral(" did not start");
+        }
         window_.setProcessEnvironment(env);
         window_.setProgram(QStringLiteral("dbus-run-session"));
         window_.setArguments(arguments);
@@ -160,6 +180,8 @@ private:
 
     QTemporaryDir runtime_;
     QProcess xvfb_;
+    QString wmProgram_;
+    QProcess windowManager_;
     QProcess window_;
     qint64 pid_ = 0;
     bool terminate_ = false;

@@ -27,15 +27,21 @@ namespace {
 
 constexpr int kLongMs = 60000;
 
-class PortelloOnDisplay : public ::testing::Test {
+// Run without a window manager and with a minimal one (evilwm).
+class PortelloOnDisplay : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
-        QString missing = atspi::Session::MissingTools();
-        if (QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty())
-            missing += missing.isEmpty() ? QStringLiteral("socat") : QStringLiteral(", socat");
+        QStringList missing;
+        if (!atspi::Session::MissingTools().isEmpty())
+            missing << atspi::Session::MissingTools();
+        const QString windowManager = QString::fromLatin1(GetParam());
+        for (const QString& tool : {QStringLiteral("socat"), windowManager})
+            if (!tool.isEmpty() && QStandardPaths::findExecutable(tool).isEmpty())
+                missing << tool;
         if (!missing.isEmpty())
-            GTEST_SKIP() << "needs " << missing.toStdString() << " (tools/install-deps.sh installs them)";
+            GTEST_SKIP() << "needs " << missing.join(QStringLiteral(", ")).toStdString()
+                         << " (tools/install-deps.sh installs them)";
         ASSERT_TRUE(dir.isValid());
         line = std::make_unique<sim::PtyPair>(dir.filePath(QStringLiteral("ttyV0")), dir.filePath(QStringLiteral("ttyV1")));
         ASSERT_TRUE(line->IsReady()) << line->ErrorText().toStdString();
@@ -51,6 +57,7 @@ protected:
         ini.close();
 
         session = std::make_unique<atspi::Session>();
+        session->SetWindowManager(windowManager);
         const QString started = session->StartProgram(program);
         ASSERT_TRUE(started.isEmpty()) << started.toStdString();
         const QString connected = atspi::ConnectToProgram(*session, bus, application,
@@ -240,7 +247,7 @@ protected:
 };
 
 // The boxes of a refused server port: each closed, Portello runs on and, started again, answers.
-TEST_F(PortelloOnDisplay, RefusedServerPortBoxLeavesItRunning)
+TEST_P(PortelloOnDisplay, RefusedServerPortBoxLeavesItRunning)
 {
     ASSERT_NO_FATAL_FAILURE(StartServer());
     ASSERT_NO_FATAL_FAILURE(FeedAll(1));
@@ -275,7 +282,7 @@ TEST_F(PortelloOnDisplay, RefusedServerPortBoxLeavesItRunning)
 // A serial port that cannot be opened, chosen in the set-up dialog while serving: its box closed,
 // Portello runs on and answers from the stores; the station's port chosen again and "Server
 // starten" bring new groups.
-TEST_F(PortelloOnDisplay, SerialPortThatCannotBeOpenedBoxLeavesItRunning)
+TEST_P(PortelloOnDisplay, SerialPortThatCannotBeOpenedBoxLeavesItRunning)
 {
     ASSERT_NO_FATAL_FAILURE(StartServer());
     ASSERT_NO_FATAL_FAILURE(FeedAll(2));
@@ -297,7 +304,7 @@ TEST_F(PortelloOnDisplay, SerialPortThatCannotBeOpenedBoxLeavesItRunning)
 
 // The serial device goes away while serving: one box names the port; closed, Portello runs on and
 // answers from the stores; with the device back, "Server starten" takes it again.
-TEST_F(PortelloOnDisplay, LostSerialPortIsToldOnceAndTakenAgain)
+TEST_P(PortelloOnDisplay, LostSerialPortIsToldOnceAndTakenAgain)
 {
     ASSERT_NO_FATAL_FAILURE(StartServer());
     ASSERT_NO_FATAL_FAILURE(FeedAll(4));
@@ -316,5 +323,10 @@ TEST_F(PortelloOnDisplay, LostSerialPortIsToldOnceAndTakenAgain)
     ASSERT_NO_FATAL_FAILURE(RunningAndAnswering(port, 5));
     EXPECT_TRUE(BoxText(QStringLiteral("Unable")).isEmpty()) << "a second box";
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktop, PortelloOnDisplay, ::testing::Values("", "evilwm"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return *info.param ? std::string(info.param) : std::string("NoWindowManager");
+                         });
 
 } // namespace
