@@ -5,6 +5,8 @@
 #include <QMetaObject>
 #include <QRegularExpression>
 
+#include <utility>
+
 #include <linux/serial.h>
 #include <sys/ioctl.h>
 
@@ -185,23 +187,31 @@ void TComPort::Open()
     if (!serial_->open(QIODevice::ReadWrite)) {
         const QString reason = serial_->errorString();
         serial_->clearError();
-        const QString name = device == port_ ? port_ : QStringLiteral("%1 (%2)").arg(port_, device);
-        throw Exception(QStringLiteral("Unable to open com port %1: %2").arg(name, reason));
+        throw Exception(QStringLiteral("Unable to open com port %1: %2").arg(NameForMessages(), reason));
     }
     ApplyModemLines();
     errorPending_ = false;
+    lost_.clear();
     lineErrors_ = ReadLineErrorCount(int(serial_->handle()));
 }
 
 void TComPort::Close()
 {
     errorPending_ = false;
+    lost_.clear();
     lineErrors_ = -1;
     if (!serial_->isOpen())
         return;
     QuietScope quiet(quiet_);
     serial_->close();
     serial_->clearError();
+}
+
+// The port name, with the device it stands for when that differs.
+QString TComPort::NameForMessages() const
+{
+    const QString device = DevicePath();
+    return device == port_ ? port_ : QStringLiteral("%1 (%2)").arg(port_, device);
 }
 
 bool TComPort::Connected() const
@@ -260,6 +270,8 @@ void TComPort::OnErrorOccurred(QSerialPort::SerialPortError error)
         // report the same error on every turn of the event loop until it is closed.
         QuietScope quiet(quiet_);
         serial_->close();
+        // The system's reason is often stale here (a read that found the end of the line).
+        lost_ = QStringLiteral("Unable to read com port %1: the device is no longer available").arg(NameForMessages());
     }
     QueueError();
 }
@@ -275,7 +287,10 @@ void TComPort::QueueError()
             if (!errorPending_)
                 return;
             errorPending_ = false;
+            const QString lost = std::exchange(lost_, QString());
             emit Error();
+            if (!lost.isEmpty())
+                emit Lost(lost);
         },
         Qt::QueuedConnection);
 }

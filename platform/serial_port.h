@@ -59,6 +59,10 @@ signals:
     void RxChunk(const QByteArray& chunk);
     // A line error while the port was open; raised once the current event is handled.
     void Error();
+    // The device went away while the port was open (unplugged, the far end of a pseudo-terminal
+    // closed) and the port has been closed: raised once, right after Error(), with the text
+    // "Unable to read com port <name>: the device is no longer available".
+    void Lost(const QString& text);
 
 private:
     void OnReadyRead();
@@ -66,6 +70,7 @@ private:
     void QueueError();
     void ApplyModemLines();
     void ThrowIfRefused(bool ok, const QString& what);
+    QString NameForMessages() const;
     bool LineErrorCountersMoved();
 
     QSerialPort* serial_;
@@ -80,6 +85,8 @@ private:
     // Errors caused by our own calls are reported by their result, not as line errors.
     int quiet_ = 0;
     bool errorPending_ = false;
+    // The text of a loss told with the pending error.
+    QString lost_;
     bool reading_ = false;
     // Line error counters of the UART (frame, overrun, parity, break); -1 when the device has none.
     qint64 lineErrors_ = -1;

@@ -2,10 +2,8 @@
 
 #include <sys/resource.h>
 
-#include "platform/combo_box_names.h"
 #include "platform/error_guard.h"
-#include "platform/message_box.h"
-#include "platform/translations.h"
+#include "relay/application.h"
 #include "relay/main_window.h"
 
 int main(int argc, char** argv)
@@ -17,13 +15,6 @@ int main(int argc, char** argv)
         ::setrlimit(RLIMIT_NOFILE, &files);
     }
     platform::GuardedApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Portello"));
-    platform::SetApplicationTitle(QStringLiteral("Portello"));
-    platform::LoadGermanTranslations(app);
-    platform::NameComboBoxesByLabel();
-
-    portello::TForm1 Form1(QCoreApplication::applicationDirPath() + QStringLiteral("/portello.ini"));
-    QObject::connect(&Form1, &portello::TForm1::Terminated, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    Form1.show();
+    const auto Form1 = portello::StartRelay(app, QCoreApplication::applicationDirPath() + QStringLiteral("/portello.ini"));
     return app.exec();
 }

@@ -97,6 +97,10 @@ TForm1::TForm1(const QString& iniFileName, QWidget* parent)
     ComPort1->setObjectName(QStringLiteral("ComPort1"));
     ComPort1->SetDTR(false);
     ComPort1->SetRTS(false);
+    // Errors on the line are not told; a device that went away is, once. The server stays open
+    // and answers from the stores until "Server starten" opens the port again.
+    connect(ComPort1, &platform::TComPort::Lost, this,
+            [](const QString& text) { platform::ShowException(platform::Exception(text)); });
 
     using PacketHandler = void (TForm1::*)(const QByteArray&);
     const std::array<PacketHandler, 5> packetHandlers = {

@@ -2,8 +2,8 @@
 // set-up dialog and for lists labelled by a group box or by a description alone: the item a
 // list shows as its name, its label through the labelled-by relation.
 
-#include "atspi_bus.h"
-#include "atspi_session.h"
+#include "common/atspi_bus.h"
+#include "common/atspi_session.h"
 
 #include "common/print_qstring.h"
 #include "common/wait_until.h"
@@ -33,17 +33,11 @@ protected:
         session = std::make_unique<atspi::Session>();
         const QString started = session->Start(QStringLiteral(ATSPI_WINDOW));
         ASSERT_TRUE(started.isEmpty()) << started.toStdString();
-        const QString connected = bus.Connect(session->SessionAddress());
-        ASSERT_TRUE(connected.isEmpty()) << connected.toStdString();
         // The window is on the bus once its lists are.
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                application = bus.ApplicationOf(session->WindowPid());
-                return !application.isEmpty() && Find("DataBitsBox").has_value() &&
-                       Find("DriveBox").has_value();
-            },
-            30000))
-            << "the window's lists did not reach the accessibility bus";
+        const QString connected = atspi::ConnectToProgram(*session, bus, application, [&] {
+            return Find("DataBitsBox").has_value() && Find("DriveBox").has_value();
+        });
+        ASSERT_TRUE(connected.isEmpty()) << connected.toStdString();
     }
 
     // A list by what labels it: its labelled-by label, else its description.

@@ -2,6 +2,7 @@
 #include "platform/packet_reader.h"
 #include "platform/serial_port.h"
 
+#include "common/print_qstring.h"
 #include "serial_pty_fixture.h"
 
 #include <QSignalSpy>
@@ -226,18 +227,22 @@ TEST_F(SerialLine, RenamingAnOpenPortReopensOrThrows)
     EXPECT_EQ(port.Port(), QStringLiteral("/dev/ventolux-no-such-port"));
 }
 
-// The far end going away is a line error: reported once, and the dead device is let go
-// instead of waking the event loop for ever.
-TEST_F(SerialLine, LostLineRaisesErrorOnce)
+// The far end going away is a line error and a loss: each told once, the loss with the port's
+// name, and the dead device is let go instead of waking the event loop for ever.
+TEST_F(SerialLine, LostLineRaisesErrorAndLostOnce)
 {
     port.Open();
-    QSignalSpy errors(&port, &TComPort::Error);
+    QStringList told;
+    QObject::connect(&port, &TComPort::Error, [&] { told << QStringLiteral("Error"); });
+    QObject::connect(&port, &TComPort::Lost, [&](const QString& text) { told << text; });
     far.reset();
     pty.Stop();
-    ASSERT_TRUE(WaitUntil([&] { return errors.count() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return told.size() >= 2; }));
     for (int i = 0; i < 50; ++i)
         QCoreApplication::processEvents();
-    EXPECT_EQ(errors.count(), 1);
+    ASSERT_EQ(told.size(), 2) << told.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(told[0], QStringLiteral("Error"));
+    EXPECT_EQ(told[1], QStringLiteral("Unable to read com port %1: the device is no longer available").arg(pty.First()));
     EXPECT_FALSE(port.Connected());
 }
 

@@ -20,7 +20,8 @@
 namespace relaytest {
 
 // A relay window with its settings file in a temporary folder, its serial port on one end of a
-// pseudo-terminal pair (the station writes into the other end) and its server on a free port.
+// pseudo-terminal pair in that folder (the station writes into the other end) and its server on
+// a free port.
 class RelayFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -73,6 +74,18 @@ protected:
         return QTest::qWaitFor([&] { return form->ClientCount() == 0 && !form->RestartPending(); }, ms);
     }
 
+    // Connects anew until the relay answers (a restart may be under way).
+    std::unique_ptr<relaytest::Client> ConnectedClient(quint16 at)
+    {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            auto client = std::make_unique<relaytest::Client>(at);
+            if (client->WaitConnected() && client->Ask(QByteArray("?"), 10) == QByteArray("Unknown: ?"))
+                return client;
+            QTest::qWait(20);
+        }
+        return nullptr;
+    }
+
     QString Line(int line) const { return form->ListBox1->item(line)->text(); }
 
     bool WaitLine(int line, const QString& text, int ms = 10000)
@@ -103,7 +116,8 @@ protected:
     }
 
     QTemporaryDir dir;
-    sim::PtyPair pty;
+    // Fixed names, which come back when the pair is started again after Stop().
+    sim::PtyPair pty{dir.filePath(QStringLiteral("ttyV0")), dir.filePath(QStringLiteral("ttyV1"))};
     quint16 port = 0;
     std::unique_ptr<portello::TForm1> form;
     sim::SerialWriter stationLine;

@@ -364,30 +364,8 @@ TEST_F(RelayManyClients, ARestartThatCannotListenLeavesTheServerClosed)
     form->Serveranhalten1->trigger();
     Start();
     FeedRound(0);
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ClientCount() == 1; }, 10000));
-
     platform::MessageBoxRecorder boxes;
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
-    rlimit none = old;
-    none.rlim_cur = 3;
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
-    // The client leaves; the restart finds no descriptor for the new listening socket. The
-    // restart needs no event loop here, which could not poll meanwhile.
-    ::close(fd);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (form->ServerActive() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const bool closed = !form->ServerActive();
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old), 0);
-    ASSERT_TRUE(closed);
+    ASSERT_TRUE(relaytest::LeaveWithoutDescriptorsLeft(*form->ServerSocket1, port));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Empty(); }, 10000));
     ASSERT_EQ(boxes.Boxes().size(), 1);
     EXPECT_EQ(boxes.Last().text, QStringLiteral("Out of resources"));

@@ -91,18 +91,6 @@ protected:
         });
         form->Server1->trigger();
     }
-
-    // Connects anew until the relay answers (a restart may be under way).
-    std::unique_ptr<relaytest::Client> ConnectedClient(quint16 at)
-    {
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            auto client = std::make_unique<relaytest::Client>(at);
-            if (client->WaitConnected() && client->Ask(QByteArray("?"), 10) == QByteArray("Unknown: ?"))
-                return client;
-            QTest::qWait(20);
-        }
-        return nullptr;
-    }
 };
 
 } // namespace

@@ -6,7 +6,17 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include "relay/relay_server.h"
 #include "station/groups.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 namespace relaytest {
 
@@ -99,6 +109,42 @@ inline bool CanConnect(quint16 port)
 {
     Client probe(port);
     return probe.WaitConnected();
+}
+
+// A client connects to the listening server and leaves while no descriptor is left for the new
+// listening socket of the restart. Waits until the server has closed and returns whether it did;
+// the restart needs no event loop, which could not poll meanwhile.
+inline bool LeaveWithoutDescriptorsLeft(portello::RelayServer& server, quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || !QTest::qWaitFor([&] { return server.ClientCount() == 1; }, 10000)) {
+        ::close(fd);
+        return false;
+    }
+    rlimit old{};
+    if (::getrlimit(RLIMIT_NOFILE, &old) != 0) {
+        ::close(fd);
+        return false;
+    }
+    rlimit none = old;
+    none.rlim_cur = 3;
+    if (::setrlimit(RLIMIT_NOFILE, &none) != 0) {
+        ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (server.IsListening() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool closed = !server.IsListening();
+    return ::setrlimit(RLIMIT_NOFILE, &old) == 0 && closed;
 }
 
 } // namespace relaytest

@@ -3,19 +3,24 @@
 // Reads what a screen reader gets over the accessibility bus (AT-SPI) of a desktop session.
 
 #include <QDBusArgument>
+#include <QDBusMetaType>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QStringList>
 
+#include <functional>
 #include <map>
+#include <optional>
 
 namespace atspi {
 
 // Numbers of the AT-SPI interface.
 constexpr uint kRoleComboBox = 11;
+constexpr uint kRoleMenuItem = 35;
 constexpr uint kRelationLabelledBy = 2;
+constexpr uint kStateShowing = 25;
 
 constexpr int kCallMs = 5000;
 
@@ -153,6 +158,66 @@ public:
         return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
                    ? reply.arguments().at(0).toString()
                    : QString();
+    }
+
+    QString Name(const Ref& object) const { return Property(object, QStringLiteral("Name")); }
+
+    // The interfaces the object offers ("org.a11y.atspi.EditableText", ...).
+    QStringList Interfaces(const Ref& object) const
+    {
+        const QDBusMessage reply = Call(object, accessible(), QStringLiteral("GetInterfaces"));
+        return reply.arguments().isEmpty() ? QStringList() : reply.arguments().at(0).toStringList();
+    }
+
+    // Whether the object is on the screen (its window shown).
+    bool Showing(const Ref& object) const
+    {
+        const QDBusMessage reply = Call(object, accessible(), QStringLiteral("GetState"));
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return false;
+        const auto states = qdbus_cast<QList<uint>>(reply.arguments().at(0));
+        return !states.isEmpty() && (states.at(0) & (1u << kStateShowing)) != 0;
+    }
+
+    // The first object below object, depth first, for which match holds.
+    std::optional<Ref> Find(const Ref& object, const std::function<bool(const Ref&)>& match,
+                            int depth = 0) const
+    {
+        if (depth > 12)
+            return std::nullopt;
+        for (const Ref& child : Children(object)) {
+            if (match(child))
+                return child;
+            if (std::optional<Ref> found = Find(child, match, depth + 1))
+                return found;
+        }
+        return std::nullopt;
+    }
+
+    // The first object below object with that name.
+    std::optional<Ref> Named(const Ref& object, const QString& name) const
+    {
+        return Find(object, [&](const Ref& r) { return Name(r) == name; });
+    }
+
+    // Replaces the text of an editable text (org.a11y.atspi.EditableText).
+    bool SetText(const Ref& object, const QString& text) const
+    {
+        const QDBusMessage reply = Call(object, QStringLiteral("org.a11y.atspi.EditableText"),
+                                        QStringLiteral("SetTextContents"), {text});
+        return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+               reply.arguments().at(0).toBool();
+    }
+
+    // Invokes the first action of the object (a button's or menu item's press) without waiting
+    // for its reply, which comes only when a modal dialog that it opens has closed.
+    bool Press(const Ref& object) const
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(object.service, object.path,
+                                                           QStringLiteral("org.a11y.atspi.Action"),
+                                                           QStringLiteral("DoAction"));
+        call.setArguments({0});
+        return Connection().send(call);
     }
 
     List ReadList(const Ref& object) const
