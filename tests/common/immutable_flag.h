@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -26,3 +27,28 @@ inline bool SetImmutableFlag(const QString& path, bool on)
     ::close(fd);
     return ok;
 }
+
+// Takes the write bits of a file or folder away (mode readOnly) and, for root, who ignores them,
+// sets the immutable flag where it can; both undone on destruction (mode writable).
+class WriteProtection {
+public:
+    WriteProtection(const QString& path, mode_t readOnly, mode_t writable) : m_path(path), m_writable(writable)
+    {
+        ::chmod(QFile::encodeName(path).constData(), readOnly);
+        if (::geteuid() == 0)
+            m_immutable = SetImmutableFlag(path, true);
+    }
+    ~WriteProtection()
+    {
+        if (m_immutable)
+            SetImmutableFlag(m_path, false);
+        ::chmod(QFile::encodeName(m_path).constData(), m_writable);
+    }
+    WriteProtection(const WriteProtection&) = delete;
+    WriteProtection& operator=(const WriteProtection&) = delete;
+
+private:
+    QString m_path;
+    mode_t m_writable;
+    bool m_immutable = false;
+};
