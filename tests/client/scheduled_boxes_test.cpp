@@ -12,6 +12,7 @@
 #include "tools/pty_pair.h"
 
 #include "common/open_boxes.h"
+#include "common/unexpected_boxes.h"
 #include "common/print_qstring.h"
 
 #include <QAbstractButton>
@@ -110,6 +111,7 @@ protected:
 
     bool Wait(const std::function<bool()>& done) { return QTest::qWaitFor([&] { return stoodStill || done(); }, 15000); }
 
+    RealBoxesExpected realBoxes;
     QTemporaryDir dir;
     QString folder;
     sim::PtyPair pair;

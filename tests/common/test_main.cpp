@@ -1,3 +1,4 @@
+#include "common/unexpected_boxes.h"
 #include "platform/combo_box_names.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
         qputenv("XDG_RUNTIME_DIR", runtime->path().toLocal8Bit());
     QApplication app(argc, argv);
     platform::NameComboBoxesByLabel(); // as both programs do at start
+    FailOnUnexpectedBoxes(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -5,6 +5,7 @@
 #include "platform/message_box.h"
 
 #include "common/open_boxes.h"
+#include "common/unexpected_boxes.h"
 #include "common/print_qstring.h"
 
 #include <QAbstractButton>
@@ -29,6 +30,7 @@ protected:
         CloseAllBoxes();
         SetMainWindow(nullptr);
     }
+    RealBoxesExpected realBoxes;
     QMainWindow main;
 };
 

@@ -1,3 +1,4 @@
+#include "common/unexpected_boxes.h"
 #include "platform/message_box.h"
 #include "platform/translations.h"
 
@@ -9,6 +10,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -129,6 +131,7 @@ void ClickWhenShown(const QString& buttonText, SeenBox& seen)
 
 TEST(MessageBox, RealBoxWithGermanButtons)
 {
+    const RealBoxesExpected realBoxes;
     ASSERT_TRUE(LoadGermanTranslations(*QCoreApplication::instance()));
     struct Case {
         Buttons buttons;
@@ -160,6 +163,7 @@ TEST(MessageBox, RealBoxWithGermanButtons)
 
 TEST(MessageBox, EscapeGivesCancelOrTheOnlyButton)
 {
+    const RealBoxesExpected realBoxes;
     struct Case {
         Buttons buttons;
         int answer;
@@ -176,6 +180,7 @@ TEST(MessageBox, EscapeGivesCancelOrTheOnlyButton)
 
 TEST(MessageBox, StandsOverTheOpenDialogElseOverTheMainWindow)
 {
+    const RealBoxesExpected realBoxes;
     // As right after a dialog closed: the main window is up, no window is active.
     QMainWindow main;
     main.setAttribute(Qt::WA_ShowWithoutActivating);
@@ -206,4 +211,12 @@ TEST(MessageBox, StandsOverTheOpenDialogElseOverTheMainWindow)
     dialog.exec();
     EXPECT_EQ(parent, &dialog);
     SetMainWindow(nullptr);
+}
+
+// The test's own watch: a real box that nobody expects fails the test with its text and is
+// closed, so that the test goes on instead of waiting for ever.
+TEST(UnexpectedBoxes, FailTheTestWithTheirTextAndAreClosed)
+{
+    EXPECT_NONFATAL_FAILURE(MessageBox("Socket-Fehler: Verbindung verweigert", "Ventolux", Buttons::OK, Icon::Error),
+                            "unexpected box \"Ventolux\": Socket-Fehler: Verbindung verweigert");
 }

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "common/print_qstring.h"
+#include "common/unexpected_boxes.h"
 #include "common/when_open.h"
 #include "platform/port_setup_dialog.h"
 #include "platform/serial_port.h"
@@ -117,6 +118,7 @@ protected:
         form->COMPort2->trigger();
     }
 
+    RealBoxesExpected realBoxes;
     QTemporaryDir dir;
     sim::PtyPair pty;
     quint16 port = 0;
