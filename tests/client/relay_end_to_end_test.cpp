@@ -114,9 +114,13 @@ protected:
         clsersetting = nullptr;
     }
 
+    // "Aktiv" off and on as a person does it: by the time "Aktiv" is on again, the relay has
+    // seen the connection end and listens again.
     void AktivOffAndOn()
     {
         form->C1->trigger();
+        ASSERT_FALSE(form->C1->isChecked());
+        ASSERT_TRUE(WaitFor([&] { return relay->ClientCount() == 0 && !relay->RestartPending(); }));
         form->C1->trigger();
         ASSERT_TRUE(form->C1->isChecked());
     }
