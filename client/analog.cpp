@@ -140,7 +140,7 @@ Tanalog::Tanalog(QWidget* mainWindow, const station::StationData& data)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->SetInterval(1000);
     Timer1->SetEnabled(false);
-    connect(Timer1, &platform::TTimer::Timer, this, platform::Guarded([this] { Timer1Timer(); }));
+    connect(Timer1, &platform::TTimer::Timer, this, platform::Unattended([this] { Timer1Timer(); }));
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));

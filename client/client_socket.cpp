@@ -14,7 +14,7 @@ TClientSocket::TClientSocket(const QString& name, QObject* parent) : QTcpSocket(
         silenceTimer_.stop();
         answered_ = true;
         EndOutage();
-        platform::Guard([this] {
+        platform::RunUnattended([this] {
             if (OnRead)
                 OnRead(this);
         });
@@ -164,7 +164,7 @@ void TClientSocket::ReportFailure(const QString& text)
     }
     outageTold_ = true;
     QMetaObject::invokeMethod(
-        this, [text] { platform::Guard([&] { throw ESocketError(text); }); }, Qt::QueuedConnection);
+        this, [text] { platform::RunUnattended([&] { throw ESocketError(text); }); }, Qt::QueuedConnection);
 }
 
 } // namespace ventolux

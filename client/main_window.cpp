@@ -99,11 +99,9 @@ void TForm1::CreateNonVisual()
     logtimer->SetInterval(600000);
     logtimer->SetEnabled(true);
     // A writer's box does not hold up the rest of the tick nor the next ticks.
-    connect(logtimer, &platform::TTimer::Timer, this, [this] { platform::RunScheduled([this] { logtimerTimer(); }); });
-    connect(tmrSekunden, &platform::TTimer::Timer, this,
-            [this] { platform::RunScheduled([this] { tmrSekundenTimer(); }); });
-    connect(minutencount, &platform::TTimer::Timer, this,
-            [this] { platform::RunScheduled([this] { minutencountTimer(); }); });
+    connect(logtimer, &platform::TTimer::Timer, this, platform::Unattended([this] { logtimerTimer(); }));
+    connect(tmrSekunden, &platform::TTimer::Timer, this, platform::Unattended([this] { tmrSekundenTimer(); }));
+    connect(minutencount, &platform::TTimer::Timer, this, platform::Unattended([this] { minutencountTimer(); }));
 
     ColorDialog1 = new QColorDialog(this);
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
@@ -135,7 +133,8 @@ void TForm1::CreateSerial()
     ComPort1->SetFlowControl(QSerialPort::NoFlowControl);
     ComPort1->SetDTR(true);
     ComPort1->SetRTS(false);
-    connect(ComPort1, &platform::TComPort::Error, this, [this] { platform::Guard([this] { ComPort1Error(); }); });
+    // The port's events and their boxes run on while nobody is at the screen.
+    connect(ComPort1, &platform::TComPort::Error, this, platform::Unattended([this] { ComPort1Error(); }));
 
     struct Reader {
         platform::TComDataPacket** reader;
@@ -157,9 +156,8 @@ void TForm1::CreateSerial()
         reader->SetSize(station::GroupLength(r.kind));
         reader->SetMaxBufferSize(1024);
         reader->SetComPort(ComPort1);
-        connect(reader, &platform::TComDataPacket::Packet, this, [this, handler = r.handler](const QByteArray& payload) {
-            platform::Guard([&] { (this->*handler)(payload); });
-        });
+        connect(reader, &platform::TComDataPacket::Packet, this,
+                platform::Unattended([this, handler = r.handler](const QByteArray& payload) { (this->*handler)(payload); }));
         *r.reader = reader;
     }
 }

@@ -43,7 +43,7 @@ void Guard(const std::function<void()>& handler)
     }
 }
 
-void RunScheduled(const std::function<void()>& step)
+void RunUnattended(const std::function<void()>& step)
 {
     const DeferredBoxes deferred;
     Guard(step);

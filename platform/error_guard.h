@@ -16,9 +16,11 @@ namespace platform {
 // the program goes on. Nothing is rethrown.
 void Guard(const std::function<void()>& handler);
 
-// Runs a scheduled step (a timer's tick) inside Guard. The boxes it raises, its error box
-// among them, do not hold it up: they are shown once it has run to its end (DeferredBoxes).
-void RunScheduled(const std::function<void()>& step);
+// Runs a handler that no user command started (a timer's tick, an event of a socket, a serial
+// port or the relay's server) inside Guard. The boxes it raises, its error box among them, do
+// not hold it up: they are shown once it has run to its end, each not while the same box is open
+// (DeferredBoxes).
+void RunUnattended(const std::function<void()>& step);
 
 // The default error box for an exception caught elsewhere.
 void ShowException(const std::exception& error);
@@ -51,19 +53,34 @@ void CallWithLeading(F& f, Tuple& args)
     }
 }
 
+// A handler for connect() whose every call runs through run, the signal's leading arguments
+// that the handler takes passed on.
+template <typename F>
+auto RunEachCall(void (*run)(const std::function<void()>&), F handler)
+{
+    return [run, handler = std::move(handler)](auto&&... args) mutable {
+        run([&]() {
+            auto all = std::forward_as_tuple(args...);
+            CallWithLeading<sizeof...(args)>(handler, all);
+        });
+    };
+}
+
 } // namespace detail
 
-// Wraps a handler for connect(): every call runs inside Guard, the signal's leading
-// arguments that the handler takes passed on.
+// Wraps a handler for connect(): every call runs inside Guard.
 template <typename F>
 auto Guarded(F handler)
 {
-    return [handler = std::move(handler)](auto&&... args) mutable {
-        Guard([&]() {
-            auto all = std::forward_as_tuple(args...);
-            detail::CallWithLeading<sizeof...(args)>(handler, all);
-        });
-    };
+    return detail::RunEachCall(&Guard, std::move(handler));
+}
+
+// Wraps a handler of an event that no user command raised: every call runs through
+// RunUnattended.
+template <typename F>
+auto Unattended(F handler)
+{
+    return detail::RunEachCall(&RunUnattended, std::move(handler));
 }
 
 // Application object that also guards event handlers reached without a signal (show,

@@ -100,7 +100,7 @@ TForm1::TForm1(const QString& iniFileName, QWidget* parent)
     // Errors on the line are not told; a device that went away is, once. The server stays open
     // and answers from the stores until "Server starten" opens the port again.
     connect(ComPort1, &platform::TComPort::Lost, this,
-            [](const QString& text) { platform::ShowException(platform::Exception(text)); });
+            platform::Unattended([](const QString& text) { throw platform::Exception(text); }));
 
     using PacketHandler = void (TForm1::*)(const QByteArray&);
     const std::array<PacketHandler, 5> packetHandlers = {
@@ -112,19 +112,19 @@ TForm1::TForm1(const QString& iniFileName, QWidget* parent)
         packet->SetComPort(ComPort1);
         packet->SetSize(station::GroupLength(station::AllStationGroups[i]));
         const PacketHandler handler = packetHandlers[i];
-        connect(packet, &platform::TComDataPacket::Packet, this, [this, handler](const QByteArray& payload) {
-            platform::Guard([&] { (this->*handler)(payload); });
-        });
+        connect(packet, &platform::TComDataPacket::Packet, this,
+                platform::Unattended([this, handler](const QByteArray& payload) { (this->*handler)(payload); }));
         ComDataPackets[i] = packet;
     }
 
     ServerSocket1 = new RelayServer(this);
     ServerSocket1->setObjectName(QStringLiteral("ServerSocket1"));
+    // The server's events, and the boxes they raise, do not wait for anybody at the screen.
     connect(ServerSocket1, &RelayServer::RequestsAnswered, this,
-            [this](const RequestTimes& times) { platform::Guard([&] { ShowRequestTimes(times); }); });
+            platform::Unattended([this](const RequestTimes& times) { ShowRequestTimes(times); }));
     // Listening again after a connection's end failed: the server is closed.
     connect(ServerSocket1, &RelayServer::ListenFailed, this,
-            [](const QString& text) { platform::ShowException(platform::Exception(text)); });
+            platform::Unattended([](const QString& text) { throw platform::Exception(text); }));
 
     platform::Guard([this] { FormCreate(); });
 

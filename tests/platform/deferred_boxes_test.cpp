@@ -40,7 +40,7 @@ TEST(DeferredBoxes, KeepsTheBoxesUntilTheStepEndsAndShowsEachOnce)
 {
     MessageBoxRecorder recorder;
     QStringList seenDuringStep;
-    RunScheduled([&] {
+    RunUnattended([&] {
         EXPECT_EQ(MessageBox("Fehler beim Erstellen der APRS-Datei", "APRS", Buttons::OKCancel, Icon::None), IDOK);
         EXPECT_EQ(MessageBox("ASYNOP-Datei konnte nicht eröffnet werden", "Fehler", Buttons::OK, Icon::Error), IDOK);
         EXPECT_EQ(MessageBox("Fehler beim Erstellen der APRS-Datei", "APRS", Buttons::OKCancel, Icon::None), IDOK);
@@ -66,8 +66,8 @@ TEST(DeferredBoxes, KeepsTheBoxesUntilTheStepEndsAndShowsEachOnce)
 TEST(DeferredBoxes, NestedStepsShowTheirBoxesWhenTheOutermostEnds)
 {
     MessageBoxRecorder recorder;
-    RunScheduled([&] {
-        RunScheduled([] { MessageBox("innen", "Wetterlog", Buttons::OKCancel, Icon::None); });
+    RunUnattended([&] {
+        RunUnattended([] { MessageBox("innen", "Wetterlog", Buttons::OKCancel, Icon::None); });
         EXPECT_TRUE(recorder.Empty());
         MessageBox("außen", "APRS", Buttons::OKCancel, Icon::None);
     });
@@ -80,7 +80,7 @@ TEST_F(RealDeferredBoxes, AStepGoesOnAndTheSameFailureIsNotShownAgainWhileItsBox
 {
     int steps = 0;
     const auto failingStep = [&] {
-        RunScheduled([&] {
+        RunUnattended([&] {
             MessageBox("Fehler beim Erstellen der APRS-Datei", "APRS", Buttons::OKCancel, Icon::None);
             ++steps; // the step goes on after its box
         });
@@ -91,7 +91,7 @@ TEST_F(RealDeferredBoxes, AStepGoesOnAndTheSameFailureIsNotShownAgainWhileItsBox
     EXPECT_EQ(OpenTexts(), QStringList{"APRS: Fehler beim Erstellen der APRS-Datei"});
 
     // Another failure gets a box of its own.
-    RunScheduled([] { MessageBox("Fehler beim erstellen oder beim Anhängen von Daten des Wetterlogs", "Wetterlog",
+    RunUnattended([] { MessageBox("Fehler beim erstellen oder beim Anhängen von Daten des Wetterlogs", "Wetterlog",
                                  Buttons::OKCancel, Icon::None); });
     EXPECT_EQ(OpenBoxes().size(), 2);
 
@@ -107,7 +107,7 @@ TEST_F(RealDeferredBoxes, AStepGoesOnAndTheSameFailureIsNotShownAgainWhileItsBox
 
 TEST_F(RealDeferredBoxes, TheBoxBelongsToTheMainWindowAndKeepsItsButtons)
 {
-    RunScheduled([] { MessageBox("Fehler beim Erstellen der Read-Datei", "Read", Buttons::OKCancel, Icon::None); });
+    RunUnattended([] { MessageBox("Fehler beim Erstellen der Read-Datei", "Read", Buttons::OKCancel, Icon::None); });
     const QList<QMessageBox*> open = OpenBoxes();
     ASSERT_EQ(open.size(), 1);
     EXPECT_EQ(open[0]->parentWidget(), &main);
@@ -121,7 +121,7 @@ TEST_F(RealDeferredBoxes, AFailureWhoseBoxAUserCommandHasOpenIsNotShownAgain)
     // The user's own command waits in its box; meanwhile a tick fails the same way.
     int shownMeanwhile = -1;
     QTimer::singleShot(0, [&] {
-        RunScheduled([] { MessageBox("Fehler beim Erstellen der APRS-Datei", "APRS", Buttons::OKCancel, Icon::None); });
+        RunUnattended([] { MessageBox("Fehler beim Erstellen der APRS-Datei", "APRS", Buttons::OKCancel, Icon::None); });
         shownMeanwhile = int(OpenBoxes().size());
         CloseAllBoxes();
     });

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/open_boxes.h"
 #include "common/print_qstring.h"
+#include "common/unexpected_boxes.h"
 #include "relay_fixture.h"
 
 using station::StationGroup;
@@ -78,6 +80,28 @@ TEST_F(RelaySerialLoss, LossIsToldOnceTheServerAnswersFromTheStoresAndServerStar
     EXPECT_TRUE(AnswersWith(*client, 22));
     EXPECT_EQ(client->socket.state(), QAbstractSocket::ConnectedState);
     EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
+}
+
+// Nobody at the screen: the loss's box stands without holding up the event that raised it, and
+// the relay goes on serving the stores meanwhile.
+TEST_F(RelaySerialLoss, TheLossBoxStandsWhileTheRelayServesOn)
+{
+    Start();
+    FeedAllGroups(23);
+    auto client = ConnectedClient(port);
+    ASSERT_TRUE(client);
+
+    const RealBoxesExpected realBoxes;
+    HeldUpBoxes heldUp;
+    Unplug();
+    const QStringList expected{platform::ApplicationTitle() + ": "
+                               + QStringLiteral("Unable to read com port %1: the device is no longer available").arg(pty.First())};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !OpenBoxes().isEmpty(); }, 10000)) << "the loss was not told";
+    EXPECT_TRUE(heldUp.texts.isEmpty()) << "a box that held up its event: " << heldUp.texts.join('|').toStdString();
+    EXPECT_EQ(OpenTexts(), expected);
+    EXPECT_TRUE(AnswersWith(*client, 23));
+    EXPECT_EQ(OpenTexts(), expected);
+    CloseAllBoxes();
 }
 
 } // namespace

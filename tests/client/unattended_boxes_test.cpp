@@ -1,0 +1,149 @@
+// The boxes of events that nobody at the screen started (the relay connection's, the serial
+// port's), with real boxes that nobody closes: they do not hold up what raised them, and a
+// failure has one box at a time.
+#include "client/main_window.h"
+#include "client/settings_file.h"
+#include "platform/serial_port.h"
+#include "relay/main_window.h"
+#include "reports/program_settings.h"
+#include "station/station_data.h"
+#include "tools/pty_pair.h"
+
+#include "common/open_boxes.h"
+#include "common/print_qstring.h"
+#include "common/unexpected_boxes.h"
+#include "relay_test_server.h"
+
+#include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace ventolux;
+using namespace relayclienttest;
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+class UnattendedBoxes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(relayFolder.isValid());
+        ASSERT_TRUE(clientFolder.isValid());
+        ASSERT_TRUE(relayLine.IsReady()) << relayLine.ErrorText().toStdString();
+        port = TestServer().Port();
+        ASSERT_NE(port, 0);
+        const QString relayIni = relayFolder.filePath("portello.ini");
+        WriteFile(relayIni, QString("[Server]\r\nPort=%1\r\n[COMPort]\r\nPort=%2\r\n").arg(port).arg(relayLine.First()).toUtf8());
+        relay = std::make_unique<portello::TForm1>(relayIni);
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        relay.reset();
+        CloseAllBoxes();
+    }
+
+    // A Ventolux started in its folder with these settings.
+    void StartClient(const QString& ini)
+    {
+        WriteFile(SettingsFileName(clientFolder.path() + "/"), ini.toUtf8());
+        form = std::make_unique<TForm1>(data, settings);
+        form->StartFolder = clientFolder.path() + "/";
+        form->FormCreate();
+    }
+
+    void StartRelay()
+    {
+        relay->Serverstarten1->trigger();
+        ASSERT_TRUE(relay->ServerActive());
+    }
+
+    RealBoxesExpected realBoxes;
+    HeldUpBoxes heldUp;
+    QTemporaryDir relayFolder;
+    QTemporaryDir clientFolder;
+    sim::PtyPair relayLine;
+    quint16 port = 0;
+    std::unique_ptr<portello::TForm1> relay;
+    station::StationData data;
+    ProgramSettings settings;
+    std::unique_ptr<TForm1> form;
+};
+
+// The relay goes away long enough for its box and comes back, again and again, while nobody is
+// at the screen: Ventolux connects again each time with the box standing, and one box stands.
+// Once it is closed, the next outage shows it again.
+TEST_F(UnattendedBoxes, RelayOutagesWhileNobodyClosesTheBoxLeaveOneBoxStanding)
+{
+    ASSERT_NO_FATAL_FAILURE(StartRelay());
+    ASSERT_NO_FATAL_FAILURE(StartClient(
+        QString("[ClientServer]\r\nClientActive=1\r\nRemotePort=%1\r\nRemoteIP=127.0.0.1\r\n").arg(port)));
+    TClientSocket& socket = *form->ClientSocket1;
+    socket.FirstRetryMs = socket.RetryMs = 20;
+    int answers = 0, failures = 0;
+    QObject::connect(&socket, &QIODevice::readyRead, [&] { ++answers; });
+    QObject::connect(&socket, &QAbstractSocket::errorOccurred, [&] { ++failures; });
+    form->C1->trigger();
+    form->tmrSekunden->SetInterval(10); // the requests of a minute in a moment
+    ASSERT_TRUE(WaitFor([&] { return answers > 0; })) << "the relay never answered";
+
+    // The end of the connection and the quiet attempts of the relay's restart, then the one
+    // that is told.
+    const int toldAt = 1 + socket.QuietFailuresAfterClose + 1;
+    const int outages = 4;
+    for (int outage = 1; outage <= outages; ++outage) {
+        SCOPED_TRACE(outage);
+        relay->Serveranhalten1->trigger();
+        const int before = failures;
+        ASSERT_TRUE(WaitFor([&] { return failures >= before + toldAt && OpenBoxes().size() == 1; }))
+            << failures - before << " failed attempts, boxes: " << OpenTexts().join('|').toStdString();
+        ASSERT_NO_FATAL_FAILURE(StartRelay());
+        const int answered = answers;
+        ASSERT_TRUE(WaitFor([&] { return answers > answered; })) << "not connected again with the box standing";
+    }
+    EXPECT_TRUE(heldUp.texts.isEmpty()) << "boxes that held up the connection: " << heldUp.texts.join('|').toStdString();
+    const QStringList open = OpenTexts();
+    ASSERT_EQ(open.size(), 1) << open.join('|').toStdString();
+    EXPECT_TRUE(open[0].contains(": Socket-Fehler: ")) << open[0].toStdString();
+    EXPECT_TRUE(open[0].endsWith(QString("(127.0.0.1, Port %1)").arg(port))) << open[0].toStdString();
+
+    CloseAllBoxes();
+    relay->Serveranhalten1->trigger();
+    EXPECT_TRUE(WaitFor([&] { return OpenTexts() == open; })) << OpenTexts().join('|').toStdString();
+    EXPECT_TRUE(heldUp.texts.isEmpty()) << heldUp.texts.join('|').toStdString();
+}
+
+// The station's serial device goes away while "Aktiv": the program is switched inactive while
+// the port's box stands, not once somebody has closed it.
+TEST_F(UnattendedBoxes, ALostSerialPortSwitchesOffWhileItsBoxStands)
+{
+    sim::PtyPair station;
+    ASSERT_TRUE(station.IsReady()) << station.ErrorText().toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartClient(QString("[Alles]\r\nComport=%1\r\n").arg(station.First())));
+    form->C1->trigger();
+    ASSERT_TRUE(form->ComPort1->Connected());
+    ASSERT_TRUE(form->C1->isChecked());
+
+    station.Stop();
+    const QStringList expected{"Comport belegt: " + station.First() + " kann nich geöffnet werden."};
+    EXPECT_TRUE(WaitFor([&] { return !OpenBoxes().isEmpty() && !form->C1->isChecked(); }))
+        << OpenTexts().join('|').toStdString();
+    EXPECT_TRUE(heldUp.texts.isEmpty()) << "a box that held up the port's event: " << heldUp.texts.join('|').toStdString();
+    EXPECT_EQ(OpenTexts(), expected);
+    EXPECT_FALSE(form->tmrSekunden->Enabled());
+    EXPECT_FALSE(form->minutencount->Enabled());
+}
+
+} // namespace
