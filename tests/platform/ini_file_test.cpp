@@ -801,6 +801,13 @@ TEST_F(IniFileTest, UnreadableFileIsNotReplaced)
     WriteBytes(Path(), before);
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(Path()).constData(), 0222), 0);
+    // Read back by its owner, who may not read it either while it is write-only.
+    const auto contents = [&] {
+        ::chmod(QFile::encodeName(Path()).constData(), 0644);
+        const QByteArray bytes = ReadBytes(Path());
+        ::chmod(QFile::encodeName(Path()).constData(), 0222);
+        return bytes;
+    };
     const auto refused = [](const std::function<void()>& write) {
         try {
             write();
@@ -815,14 +822,14 @@ TEST_F(IniFileTest, UnreadableFileIsNotReplaced)
             return false; // reads as empty: every key gives its default
         return refused([&] { ini.WriteString("Alles", "Comport", "COM9"); });
     })) << "key by key";
-    EXPECT_EQ(ReadBytes(Path()), before);
+    EXPECT_EQ(contents(), before);
     EXPECT_TRUE(AsUser([&] {
         TIniFile ini(Path());
         platform::IniFileBatch batch(ini);
         ini.WriteString("Alles", "Comport", "COM9");
         return refused([&] { batch.Commit(); }) && !ini.Updating();
     })) << "in a batch";
-    EXPECT_EQ(ReadBytes(Path()), before);
+    EXPECT_EQ(contents(), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"test.ini"}));
 }
 
