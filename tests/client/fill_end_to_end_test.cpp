@@ -39,6 +39,9 @@ QString Stationsim()
 
 struct EndToEnd : ::testing::Test
 {
+    // A moment at which the minute's steps are due with nothing of their own (no bulletin hour),
+    // so that the run does not depend on the time of day.
+    platform::ClockFixture clock{QDateTime(QDate(2026, 6, 3), QTime(10, 17, 30))};
     QTemporaryDir folder;
     station::StationData data;
     ProgramSettings settings;
