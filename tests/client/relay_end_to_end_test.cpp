@@ -17,6 +17,7 @@
 
 #include "relay_test_server.h"
 #include "common/when_open.h"
+#include "common/write_file.h"
 
 #include <QAction>
 #include <QFile>
@@ -37,13 +38,6 @@ using namespace ventolux;
 using namespace relayclienttest;
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 // The station clock of every round unless the values set one. With the PC's clock some seconds
 // give a group whose checksum is the start byte of the next kind, whose reader then cuts a

@@ -12,6 +12,7 @@
 #include "common/open_boxes.h"
 #include "common/print_qstring.h"
 #include "common/unexpected_boxes.h"
+#include "common/write_file.h"
 #include "relay_test_server.h"
 
 #include <QAction>
@@ -26,13 +27,6 @@ using namespace ventolux;
 using namespace relayclienttest;
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 class UnattendedBoxes : public ::testing::Test {
 protected:
