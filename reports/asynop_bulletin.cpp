@@ -134,17 +134,20 @@ bool AsynopNewFile(ProgramSettings& settings, const QString& programFolder, cons
 bool AsynopAppendReport(const station::StationData& data, const ProgramSettings& settings,
                         const QString& programFolder, const QDateTime& now)
 {
-    std::optional<platform::TextFileWriter> file;
+    // The line goes in whole or not at all: a write that fails part way leaves the file as it
+    // was, so that the box stands for a missing report, never for a broken one.
+    const QString work = AsynopWorkFile(programFolder);
     try {
-        file.emplace(AsynopWorkFile(programFolder), platform::TextFileWriter::Mode::Append);
+        platform::WholeAppend whole(work);
+        platform::TextFileWriter file(work, platform::TextFileWriter::Mode::Append);
         const QStringList groups = ReportGroups(data, settings, now);
         for (qsizetype i = 0; i + 1 < groups.size(); ++i)
-            file->Write(groups[i]);
-        file->WriteLine(groups.last());
-        file->Close();
+            file.Write(groups[i]);
+        file.WriteLine(groups.last());
+        file.Close();
+        whole.Done();
         return true;
     } catch (const std::exception&) {
-        file.reset();
         ShowFailure(QStringLiteral("Konnte Zeile nicht in ASYNOP-Datei einfügen"));
         return false;
     }
@@ -152,16 +155,18 @@ bool AsynopAppendReport(const station::StationData& data, const ProgramSettings&
 
 bool AsynopCloseFile(const ProgramSettings& settings, const QString& programFolder)
 {
-    std::optional<platform::TextFileWriter> file;
+    // The end block, too, goes in whole or not at all.
+    const QString work = AsynopWorkFile(programFolder);
     try {
-        file.emplace(AsynopWorkFile(programFolder), platform::TextFileWriter::Mode::Append);
-        file->WriteLine(QStringLiteral("/QAM/"));
-        file->WriteLine();
-        file->WriteLine(settings.ASYNOPNach);
-        file->Close();
+        platform::WholeAppend whole(work);
+        platform::TextFileWriter file(work, platform::TextFileWriter::Mode::Append);
+        file.WriteLine(QStringLiteral("/QAM/"));
+        file.WriteLine();
+        file.WriteLine(settings.ASYNOPNach);
+        file.Close();
+        whole.Done();
         return true;
     } catch (const std::exception&) {
-        file.reset();
         ShowFailure(QStringLiteral("ASYNOP-Datei konnte nicht beendet werden"));
         return false;
     }

@@ -24,13 +24,15 @@ QString AsynopReportLine(const station::StationData& data, const ProgramSettings
 // ASYNOPBetreff. A failure shows its "Fehler" box; the result says whether the file was written.
 bool AsynopNewFile(ProgramSettings& settings, const QString& programFolder, const QDateTime& now);
 
-// Appends one report line to the existing working file; never creates it. A failure shows its
-// "Fehler" box; the result says whether the line was written.
+// Appends one report line to the existing working file; never creates it. The line goes in
+// whole or not at all: a failure leaves the file as it was, shows its "Fehler" box, and the
+// result says whether the line was written.
 bool AsynopAppendReport(const station::StationData& data, const ProgramSettings& settings,
                         const QString& programFolder, const QDateTime& now);
 
-// Appends the end block "/QAM/", an empty line and ASYNOPNach; never creates the file. A failure
-// shows its "Fehler" box; the result says whether the block was written.
+// Appends the end block "/QAM/", an empty line and ASYNOPNach; never creates the file. The block
+// goes in whole or not at all: a failure leaves the file as it was, shows its "Fehler" box, and
+// the result says whether the block was written.
 bool AsynopCloseFile(const ProgramSettings& settings, const QString& programFolder);
 
 // "ASYNOP: " and one "X" more than the report lines before the file's last line; the panel's

@@ -358,6 +358,59 @@ TEST_F(AsynopFolder, EighteenUtcOfModeZeroWithoutWorkFile)
     EXPECT_EQ(Bytes(settings.ASYNOPDatei), QByteArray("alt\r\n"));
 }
 
+// A report line or an end block cut off by a full disk is taken back: the working file stays
+// byte for byte as it was before the step, the step's box stands for a missing line, and the
+// next line starts on a line of its own.
+TEST_F(AsynopFolder, AReportOrEndBlockCutByAFullDiskLeavesTheFileAsItWas)
+{
+    settings.ASYNOPIntervall = false;
+    settings.ASYNOPNach = "73 de QQ0QQ";
+    settings.ASYNOPDatei = folder + "asynop.txt";
+    const QByteArray report18 = AsynopReportLine(data, settings, At(15, 19)).toLatin1() + "\r\n";
+    const qsizetype reportSize = report18.size();
+    const QString reportBox = "Konnte Zeile nicht in ASYNOP-Datei einfügen";
+    const QString endBox = "ASYNOP-Datei konnte nicht beendet werden";
+    struct Case {
+        const char* what;
+        int hour;       // local hour (Zeitzone 1) of the round that is cut
+        qsizetype room; // bytes the cut step may write before the disk is full
+        QString box;
+    };
+    const Case cases[] = {
+        {"report line of 06 UTC cut in its middle", 7, 20, reportBox},
+        {"report line of 06 UTC cut between CR and LF", 7, reportSize - 1, reportBox},
+        {"end block of 18 UTC cut in its last line", 19, 12, endBox},
+        {"end block of 18 UTC cut after /QAM/", 19, 7, endBox},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(Work());
+        state = {};
+        boxes.Clear();
+        for (int hour : {1, 7, 13})
+            if (hour < c.hour)
+                Tick(At(15, hour));
+        ASSERT_TRUE(boxes.Empty());
+        const QByteArray before = Bytes(Work());
+        // At 18 UTC the report line goes in whole before the end block is cut.
+        const QByteArray kept = before + (c.hour == 19 ? report18 : QByteArray());
+        {
+            FileSizeLimit full(rlim_t(kept.size() + c.room));
+            ASSERT_TRUE(full.Active());
+            Tick(At(15, c.hour));
+        }
+        ASSERT_EQ(boxes.Boxes().size(), 1);
+        EXPECT_EQ(boxes.Last().text, c.box);
+        EXPECT_EQ(Bytes(Work()), kept) << "the file is as it was before the step";
+        EXPECT_FALSE(QFile::exists(settings.ASYNOPDatei)) << "a round that could not write sends nothing";
+
+        const QByteArray next = AsynopReportLine(data, settings, At(15, 20)).toLatin1() + "\r\n";
+        EXPECT_TRUE(AsynopAppendReport(data, settings, folder, At(15, 20)));
+        EXPECT_EQ(Bytes(Work()), kept + next) << "the next line starts on a line of its own";
+        EXPECT_EQ(boxes.Boxes().size(), 1);
+    }
+}
+
 // The working file of the last round cannot be written when the next bulletin is due: the
 // round shows its boxes and sends and archives nothing, neither the old bulletin nor a cut
 // one. The next round that writes its file copies it.
