@@ -83,6 +83,23 @@ void CopyFinishedBulletin(const ProgramSettings& s, const QString& programFolder
     platform::CopyFile(work, folder + platform::FormatDateTime(QStringLiteral("yyyy.mm.dd. - hh-nn"), now) + ".txt");
 }
 
+// Whether the working file holds a bulletin of the UTC day `utcDay`: its date line (line 6)
+// names that day. A missing or unreadable file holds none.
+bool HoldsBulletinOf(const QString& programFolder, const QDate& utcDay)
+{
+    try {
+        platform::TextFileReader file(AsynopWorkFile(programFolder));
+        for (int line = 1; line < 6; ++line) {
+            if (file.Eof())
+                return false;
+            file.ReadLine();
+        }
+        return !file.Eof() && file.ReadLine() == DateLine(utcDay);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 } // namespace
 
 QString AsynopWorkFile(const QString& programFolder)
@@ -208,9 +225,12 @@ void AsynopTick(const station::StationData& data, ProgramSettings& settings, con
     state.HandledHour = hour;
 
     // Every step runs and shows its own failure; a round that could not write the working file
-    // copies nothing, so that no earlier bulletin goes out under this round's time.
+    // copies nothing, so that no earlier bulletin goes out under this round's time. In the day
+    // summary the first round of the UTC day starts the day's bulletin: the 00 UTC round, or a
+    // later one that finds no bulletin of this day (the 00 UTC round did not run or could not
+    // write), so that the bulletin of 18 UTC holds this day's reports alone.
     bool written = true;
-    if (settings.ASYNOPIntervall || h == 0)
+    if (settings.ASYNOPIntervall || h == 0 || !HoldsBulletinOf(programFolder, utc.date()))
         written = AsynopNewFile(settings, programFolder, now);
     written = AsynopAppendReport(data, settings, programFolder, now) && written;
     if (!settings.ASYNOPIntervall && h != 18)

@@ -1,5 +1,6 @@
 // The ASYNOP day bulletin built by the main window's real minute timer on the test's clock:
-// the bulletin sent at 18 UTC holds whole report lines only, also after a report line that a
+// the bulletin sent at 18 UTC holds the day's heading and the day's whole report lines alone,
+// also after a morning start on yesterday's finished bulletin and after a report line that a
 // full disk cut off.
 #include "client/main_window.h"
 #include "platform/clock.h"
@@ -158,6 +159,41 @@ protected:
 };
 
 } // namespace
+
+// Ventolux ran yesterday past 18 UTC, the PC was off over night and is started in the morning:
+// the first round of the day starts the day's bulletin, and the copy of 18 UTC holds today's
+// heading, today's three reports and one end block.
+TEST_F(AsynopSchedule, MorningStartAfterYesterdaysFinishedBulletin)
+{
+    {
+        ProgramSettings yesterday = ProgramSettings::Defaults(folder);
+        yesterday.Zeitzone = 0;
+        yesterday.ASYNOPLat = "512";
+        yesterday.ASYNOPLong = "0071";
+        yesterday.ASYNOPNach = "73 de QQ0QQ";
+        ASSERT_TRUE(AsynopNewFile(yesterday, folder, At(16, 0, 0, 5)));
+        for (int hour : {0, 6, 12, 18})
+            ASSERT_TRUE(AsynopAppendReport(data, yesterday, folder, At(16, hour, 0, 5)));
+        ASSERT_TRUE(AsynopCloseFile(yesterday, folder));
+        ASSERT_EQ(Lines(Work()).value(1), "ASYNOP QQ0QQ 16.12.26");
+    }
+    Start(At(17, 5, 59, 30));
+
+    RoundAt(At(17, 6, 0, 5));
+    QStringList expected = Heading(At(17, 6, 0, 5)) << Report(17, 6);
+    EXPECT_EQ(Lines(Work()), expected) << "06 UTC starts the day's bulletin";
+    RoundAt(At(17, 12, 0, 5));
+    expected << Report(17, 12);
+    EXPECT_EQ(Lines(Work()), expected);
+    EXPECT_FALSE(QFile::exists(Target()));
+
+    RoundAt(At(17, 18, 0, 5));
+    expected << Report(17, 18) << "/QAM/" << "" << "73 de QQ0QQ";
+    EXPECT_EQ(Lines(Target()), expected) << "the bulletin sent at 18 UTC";
+    EXPECT_EQ(Bytes(Archived(At(17, 18, 0, 5))), Bytes(Target()));
+    EXPECT_EQ(Bytes(Work()), Bytes(Target()));
+    EXPECT_EQ(Texts(boxes), QStringList()) << "no box";
+}
 
 // The disk is full at 06 UTC while the report line is written: its box comes, and the line is
 // taken back. With room again, the bulletin sent at 18 UTC holds whole lines only.
