@@ -175,6 +175,23 @@ void TextFileWriter::Close()
         throw InOutErrorFromErrno(errno, fileName_);
 }
 
+WholeAppend::WholeAppend(const QString& fileName) : fileName_(fileName)
+{
+    const QFileInfo file(fileName);
+    existed_ = file.exists();
+    size_ = existed_ ? file.size() : 0;
+}
+
+WholeAppend::~WholeAppend()
+{
+    if (done_)
+        return;
+    if (existed_)
+        QFile::resize(fileName_, size_);
+    else if (QFileInfo::exists(fileName_)) // made by the step
+        QFile::remove(fileName_);
+}
+
 TextFileReader::TextFileReader(const QString& fileName)
 {
     const QByteArray path = QFile::encodeName(fileName);

@@ -43,6 +43,31 @@ private:
     int fd_ = -1;
 };
 
+// What one step adds to the end of a text file goes in whole or not at all. Made before the
+// file is opened, it remembers the file's size, or that there is no such file; unless Done()
+// is called, its end puts the file back to that: cut back to the size, or removed. So a write
+// that fails part way (a full disk) leaves no piece of a line behind, and the next one starts
+// on a line of its own. Made inside the try block before the writer, the writer is closed and
+// the file put back before the handler runs (and before its box is shown).
+class WholeAppend {
+public:
+    explicit WholeAppend(const QString& fileName);
+    ~WholeAppend();
+    WholeAppend(const WholeAppend&) = delete;
+    WholeAppend& operator=(const WholeAppend&) = delete;
+
+    // Whether the file was there when this was made.
+    bool Existed() const { return existed_; }
+    // The step is written: the file stays as it is.
+    void Done() { done_ = true; }
+
+private:
+    QString fileName_;
+    bool existed_;
+    qint64 size_;
+    bool done_ = false;
+};
+
 // Reads a text file line by line; lines end with CR LF, LF or CR. A missing or unreadable
 // file throws EInOutError.
 class TextFileReader {

@@ -83,6 +83,23 @@ void CopyFinishedBulletin(const ProgramSettings& s, const QString& programFolder
     platform::CopyFile(work, folder + platform::FormatDateTime(QStringLiteral("yyyy.mm.dd. - hh-nn"), now) + ".txt");
 }
 
+// Whether the working file holds a bulletin of the UTC day `utcDay`: its date line (line 6)
+// names that day. A missing or unreadable file holds none.
+bool HoldsBulletinOf(const QString& programFolder, const QDate& utcDay)
+{
+    try {
+        platform::TextFileReader file(AsynopWorkFile(programFolder));
+        for (int line = 1; line < 6; ++line) {
+            if (file.Eof())
+                return false;
+            file.ReadLine();
+        }
+        return !file.Eof() && file.ReadLine() == DateLine(utcDay);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 } // namespace
 
 QString AsynopWorkFile(const QString& programFolder)
@@ -134,17 +151,20 @@ bool AsynopNewFile(ProgramSettings& settings, const QString& programFolder, cons
 bool AsynopAppendReport(const station::StationData& data, const ProgramSettings& settings,
                         const QString& programFolder, const QDateTime& now)
 {
-    std::optional<platform::TextFileWriter> file;
+    // The line goes in whole or not at all: a write that fails part way leaves the file as it
+    // was, so that the box stands for a missing report, never for a broken one.
+    const QString work = AsynopWorkFile(programFolder);
     try {
-        file.emplace(AsynopWorkFile(programFolder), platform::TextFileWriter::Mode::Append);
+        platform::WholeAppend whole(work);
+        platform::TextFileWriter file(work, platform::TextFileWriter::Mode::Append);
         const QStringList groups = ReportGroups(data, settings, now);
         for (qsizetype i = 0; i + 1 < groups.size(); ++i)
-            file->Write(groups[i]);
-        file->WriteLine(groups.last());
-        file->Close();
+            file.Write(groups[i]);
+        file.WriteLine(groups.last());
+        file.Close();
+        whole.Done();
         return true;
     } catch (const std::exception&) {
-        file.reset();
         ShowFailure(QStringLiteral("Konnte Zeile nicht in ASYNOP-Datei einfügen"));
         return false;
     }
@@ -152,16 +172,18 @@ bool AsynopAppendReport(const station::StationData& data, const ProgramSettings&
 
 bool AsynopCloseFile(const ProgramSettings& settings, const QString& programFolder)
 {
-    std::optional<platform::TextFileWriter> file;
+    // The end block, too, goes in whole or not at all.
+    const QString work = AsynopWorkFile(programFolder);
     try {
-        file.emplace(AsynopWorkFile(programFolder), platform::TextFileWriter::Mode::Append);
-        file->WriteLine(QStringLiteral("/QAM/"));
-        file->WriteLine();
-        file->WriteLine(settings.ASYNOPNach);
-        file->Close();
+        platform::WholeAppend whole(work);
+        platform::TextFileWriter file(work, platform::TextFileWriter::Mode::Append);
+        file.WriteLine(QStringLiteral("/QAM/"));
+        file.WriteLine();
+        file.WriteLine(settings.ASYNOPNach);
+        file.Close();
+        whole.Done();
         return true;
     } catch (const std::exception&) {
-        file.reset();
         ShowFailure(QStringLiteral("ASYNOP-Datei konnte nicht beendet werden"));
         return false;
     }
@@ -203,9 +225,12 @@ void AsynopTick(const station::StationData& data, ProgramSettings& settings, con
     state.HandledHour = hour;
 
     // Every step runs and shows its own failure; a round that could not write the working file
-    // copies nothing, so that no earlier bulletin goes out under this round's time.
+    // copies nothing, so that no earlier bulletin goes out under this round's time. In the day
+    // summary the first round of the UTC day starts the day's bulletin: the 00 UTC round, or a
+    // later one that finds no bulletin of this day (the 00 UTC round did not run or could not
+    // write), so that the bulletin of 18 UTC holds this day's reports alone.
     bool written = true;
-    if (settings.ASYNOPIntervall || h == 0)
+    if (settings.ASYNOPIntervall || h == 0 || !HoldsBulletinOf(programFolder, utc.date()))
         written = AsynopNewFile(settings, programFolder, now);
     written = AsynopAppendReport(data, settings, programFolder, now) && written;
     if (!settings.ASYNOPIntervall && h != 18)

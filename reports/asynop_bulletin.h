@@ -24,13 +24,15 @@ QString AsynopReportLine(const station::StationData& data, const ProgramSettings
 // ASYNOPBetreff. A failure shows its "Fehler" box; the result says whether the file was written.
 bool AsynopNewFile(ProgramSettings& settings, const QString& programFolder, const QDateTime& now);
 
-// Appends one report line to the existing working file; never creates it. A failure shows its
-// "Fehler" box; the result says whether the line was written.
+// Appends one report line to the existing working file; never creates it. The line goes in
+// whole or not at all: a failure leaves the file as it was, shows its "Fehler" box, and the
+// result says whether the line was written.
 bool AsynopAppendReport(const station::StationData& data, const ProgramSettings& settings,
                         const QString& programFolder, const QDateTime& now);
 
-// Appends the end block "/QAM/", an empty line and ASYNOPNach; never creates the file. A failure
-// shows its "Fehler" box; the result says whether the block was written.
+// Appends the end block "/QAM/", an empty line and ASYNOPNach; never creates the file. The block
+// goes in whole or not at all: a failure leaves the file as it was, shows its "Fehler" box, and
+// the result says whether the block was written.
 bool AsynopCloseFile(const ProgramSettings& settings, const QString& programFolder);
 
 // "ASYNOP: " and one "X" more than the report lines before the file's last line; the panel's
@@ -44,8 +46,11 @@ struct AsynopTickState {
 };
 
 // The scheduler of the 60-second timer: at minute 0 of the synoptic hours 00, 06, 12 and 18
-// UTC it builds the bulletin, and copies each finished one to ASYNOPDatei and the archive. A
-// round in which a step could not write the working file makes no copies.
+// UTC it builds the bulletin, and copies each finished one to ASYNOPDatei and the archive. In
+// the day summary (ASYNOPIntervall 0) the 00 UTC round starts the day's bulletin, and so does a
+// round at 06, 12 or 18 UTC whose working file holds no bulletin of that UTC day (its date line
+// names another day, or there is none). A round in which a step could not write the working
+// file makes no copies.
 void AsynopTick(const station::StationData& data, ProgramSettings& settings, const QString& programFolder,
                 const QDateTime& now, AsynopTickState& state);
 

@@ -9,10 +9,7 @@
 #include "station/station_data.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-
-#include <optional>
 
 namespace ventolux {
 
@@ -109,42 +106,26 @@ void AppendWeatherLog(const station::StationData& data, const ProgramSettings& s
     QDir().mkpath(QFileInfo(path).path());
 
     // A call that cannot write whole lines leaves the file as it found it, so that every line
-    // in it is whole and the next one starts on a line of its own.
-    const QFileInfo before(path);
-    const bool existed = before.exists();
-    const qint64 oldSize = existed ? before.size() : 0;
-    const auto undo = [&] {
-        if (existed)
-            QFile::resize(path, oldSize);
-        else
-            QFile::remove(path);
-    };
-
-    std::optional<platform::TextFileWriter> file;
+    // in it is whole and the next one starts on a line of its own (a new file that did not get
+    // its header is not left behind).
+    bool opened = false;
     try {
-        if (existed) {
-            file.emplace(path, platform::TextFileWriter::Mode::Append);
-        } else {
-            file.emplace(path, platform::TextFileWriter::Mode::Rewrite);
-            file->WriteLine(WeatherLogHeader());
-        }
+        platform::WholeAppend whole(path);
+        platform::TextFileWriter file(path, whole.Existed() ? platform::TextFileWriter::Mode::Append
+                                                            : platform::TextFileWriter::Mode::Rewrite);
+        if (!whole.Existed())
+            file.WriteLine(WeatherLogHeader());
+        opened = true;
+        file.WriteLine(WeatherLogLine(data, now));
+        file.Close();
+        whole.Done();
     } catch (const platform::Exception&) {
-        if (file) {
-            file.reset();
-            undo();
-        }
+        // The file is closed and put back here. A failure of the value line goes to the
+        // caller's error box.
+        if (opened)
+            throw;
         platform::MessageBox("Fehler beim erstellen oder beim Anhängen von Daten des Wetterlogs", "Wetterlog",
                              platform::Buttons::OKCancel, platform::Icon::None);
-        return;
-    }
-    // A failure from here on goes to the caller's error box, with the file closed and undone.
-    try {
-        file->WriteLine(WeatherLogLine(data, now));
-        file->Close();
-    } catch (const platform::Exception&) {
-        file.reset();
-        undo();
-        throw;
     }
 }
 

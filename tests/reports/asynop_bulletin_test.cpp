@@ -337,6 +337,9 @@ TEST_F(AsynopFolder, WorkFolderThatCannotBeWritten)
     EXPECT_EQ(Status(), "ASYNOP:");
 }
 
+// No working file at 18 UTC in the day summary (a first start in the evening): the round starts
+// the day's bulletin and sends it with its one report. (Before, both steps failed with their
+// boxes and nothing was sent; the day's bulletin is now started by the day's first round.)
 TEST_F(AsynopFolder, EighteenUtcOfModeZeroWithoutWorkFile)
 {
     settings.ASYNOPIntervall = false;
@@ -349,13 +352,164 @@ TEST_F(AsynopFolder, EighteenUtcOfModeZeroWithoutWorkFile)
         target.write("alt\r\n");
     }
     Tick(At(14, 19));
-    ASSERT_EQ(boxes.Boxes().size(), 2);
-    EXPECT_EQ(boxes.Boxes()[0].text, "Konnte Zeile nicht in ASYNOP-Datei einfügen");
-    EXPECT_EQ(boxes.Boxes()[1].text, "ASYNOP-Datei konnte nicht beendet werden");
-    EXPECT_FALSE(QFile::exists(Work()));
-    // A round that wrote nothing copies nothing: the target stays, no archive is made.
-    EXPECT_FALSE(QDir(folder + "ASYNOP-Archiv").exists());
-    EXPECT_EQ(Bytes(settings.ASYNOPDatei), QByteArray("alt\r\n"));
+    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
+    const QStringList expected = {"ASYNOP@DL        de:QQ0QQ 14.12.2002 19:00:00   10        0 Bytes",
+                                  "ASYNOP QQ0QQ 14.12.02", "", "Wetterdaten WMR918", "", "ASYNOP 021214", "SXSX",
+                                  "QQ0QQ  14181 99505 10079 36/// /0000 11052 29065 40132 51///=",
+                                  "/QAM/", "", ""};
+    EXPECT_EQ(WorkLines(), expected);
+    EXPECT_EQ(Bytes(settings.ASYNOPDatei), Bytes(Work()));
+    EXPECT_EQ(Bytes(folder + "ASYNOP-Archiv/Woche 47/2002.12.14. - 19-00.txt"), Bytes(Work()));
+}
+
+// The day summary when the working file holds no bulletin of the day at its first round (the
+// PC was off at 00 UTC, or the 00 UTC round could not write): that round starts the day's
+// bulletin, so that the copy of 18 UTC holds the day's heading, the day's reports and one end
+// block, and nothing of another day.
+TEST_F(AsynopFolder, ModeZeroStartsTheDaysBulletinAtItsFirstRound)
+{
+    const QString tail = " 99505 10079 36/// /0000 11052 29065 40132 51///=";
+    const QString noRound = "no round";
+    enum Before { Nothing, Yesterday, YesterdayThenZeroUtcReadOnly, YesterdayThenZeroUtcDiskFull, OtherYear };
+    struct Case {
+        const char* what;
+        Before before;
+        int firstHour; // local hour (Zeitzone 1) of today's first round that runs
+    };
+    const Case cases[] = {
+        {"no working file, morning start", Nothing, 7},
+        {"yesterday's finished bulletin, morning start", Yesterday, 7},
+        {"yesterday's finished bulletin, start at noon", Yesterday, 13},
+        {"yesterday's finished bulletin, start in the evening", Yesterday, 19},
+        {"00 UTC on a full disk, room again by 06 UTC", YesterdayThenZeroUtcDiskFull, 7},
+        {"a bulletin of the same day a year ago, not finished", OtherYear, 7},
+        {"00 UTC on a read-only working file, writable again by 06 UTC", YesterdayThenZeroUtcReadOnly, 7},
+    };
+    settings.ASYNOPIntervall = false;
+    settings.ASYNOPNach = "73 de QQ0QQ";
+    settings.ASYNOPDatei = folder + "asynop.txt";
+    settings.ASYNOPArchiv = true;
+    const QString archive = folder + "ASYNOP-Archiv/";
+    std::optional<QString> skipped;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(Work());
+        QFile::remove(settings.ASYNOPDatei);
+        QDir(archive).removeRecursively();
+        state = {};
+        boxes.Clear();
+
+        // What the working file holds when the program starts on the 15th.
+        if (c.before != Nothing && c.before != OtherYear) {
+            for (int hour : {1, 7, 13, 19})
+                Tick(At(14, hour));
+            ASSERT_TRUE(boxes.Empty());
+            ASSERT_TRUE(QFile::remove(settings.ASYNOPDatei)) << "the mailbox has taken yesterday's bulletin";
+            QDir(archive).removeRecursively();
+        }
+        if (c.before == OtherYear) {
+            AsynopNewFile(settings, folder, QDateTime(QDate(2001, 12, 15), QTime(1, 0)));
+            AsynopAppendReport(data, settings, folder, QDateTime(QDate(2001, 12, 15), QTime(1, 0)));
+            ASSERT_EQ(platform::ReadTextLines(Work()).value(5), "ASYNOP 011215");
+        }
+        state = {}; // the PC was off: the program starts anew
+        if (c.before == YesterdayThenZeroUtcDiskFull || c.before == YesterdayThenZeroUtcReadOnly) {
+            {
+                std::optional<FileSizeLimit> full;
+                std::optional<ReadOnlyFile> readOnly;
+                if (c.before == YesterdayThenZeroUtcDiskFull) {
+                    full.emplace(16); // the first line is longer
+                    ASSERT_TRUE(full->Active());
+                } else {
+                    readOnly.emplace(Work());
+                    if (!readOnly->Refuses()) {
+                        skipped = "this file system lets a read-only file be written";
+                        continue;
+                    }
+                }
+                Tick(At(15, 1)); // 00 UTC
+            }
+            ASSERT_EQ(boxes.Boxes().size(), 2);
+            EXPECT_EQ(boxes.Boxes()[0].text, "ASYNOP-Datei konnte nicht eröffnet werden");
+            EXPECT_EQ(boxes.Boxes()[1].text, "Konnte Zeile nicht in ASYNOP-Datei einfügen");
+            boxes.Clear();
+        }
+
+        QStringList expected = {"ASYNOP@DL        de:QQ0QQ 15.12.2002 "
+                                    + QStringLiteral("%1:00:00").arg(c.firstHour, 2, 10, QLatin1Char('0'))
+                                    + "   10        0 Bytes",
+                                "ASYNOP QQ0QQ 15.12.02", "", "Wetterdaten WMR918", "", "ASYNOP 021215", "SXSX"};
+        for (int hour : {7, 13, 19}) {
+            if (hour < c.firstHour)
+                continue;
+            Tick(At(15, hour));
+            expected << "QQ0QQ  15" + QStringLiteral("%1").arg(hour - 1, 2, 10, QLatin1Char('0')) + "1" + tail;
+            if (hour != 19) {
+                EXPECT_EQ(WorkLines(), expected) << hour;
+                EXPECT_FALSE(QFile::exists(settings.ASYNOPDatei)) << hour;
+            }
+        }
+        expected << "/QAM/" << "" << "73 de QQ0QQ";
+        EXPECT_EQ(WorkLines(), expected);
+        EXPECT_EQ(Bytes(settings.ASYNOPDatei), Bytes(Work()));
+        EXPECT_EQ(Bytes(archive + "2002.12.15. - 19-00.txt"), Bytes(Work()));
+        EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
+    }
+    if (skipped)
+        GTEST_SKIP() << skipped->toStdString();
+}
+
+// A report line or an end block cut off by a full disk is taken back: the working file stays
+// byte for byte as it was before the step, the step's box stands for a missing line, and the
+// next line starts on a line of its own.
+TEST_F(AsynopFolder, AReportOrEndBlockCutByAFullDiskLeavesTheFileAsItWas)
+{
+    settings.ASYNOPIntervall = false;
+    settings.ASYNOPNach = "73 de QQ0QQ";
+    settings.ASYNOPDatei = folder + "asynop.txt";
+    const QByteArray report18 = AsynopReportLine(data, settings, At(15, 19)).toLatin1() + "\r\n";
+    const qsizetype reportSize = report18.size();
+    const QString reportBox = "Konnte Zeile nicht in ASYNOP-Datei einfügen";
+    const QString endBox = "ASYNOP-Datei konnte nicht beendet werden";
+    struct Case {
+        const char* what;
+        int hour;       // local hour (Zeitzone 1) of the round that is cut
+        qsizetype room; // bytes the cut step may write before the disk is full
+        QString box;
+    };
+    const Case cases[] = {
+        {"report line of 06 UTC cut in its middle", 7, 20, reportBox},
+        {"report line of 06 UTC cut between CR and LF", 7, reportSize - 1, reportBox},
+        {"end block of 18 UTC cut in its last line", 19, 12, endBox},
+        {"end block of 18 UTC cut after /QAM/", 19, 7, endBox},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(Work());
+        state = {};
+        boxes.Clear();
+        for (int hour : {1, 7, 13})
+            if (hour < c.hour)
+                Tick(At(15, hour));
+        ASSERT_TRUE(boxes.Empty());
+        const QByteArray before = Bytes(Work());
+        // At 18 UTC the report line goes in whole before the end block is cut.
+        const QByteArray kept = before + (c.hour == 19 ? report18 : QByteArray());
+        {
+            FileSizeLimit full(rlim_t(kept.size() + c.room));
+            ASSERT_TRUE(full.Active());
+            Tick(At(15, c.hour));
+        }
+        ASSERT_EQ(boxes.Boxes().size(), 1);
+        EXPECT_EQ(boxes.Last().text, c.box);
+        EXPECT_EQ(Bytes(Work()), kept) << "the file is as it was before the step";
+        EXPECT_FALSE(QFile::exists(settings.ASYNOPDatei)) << "a round that could not write sends nothing";
+
+        const QByteArray next = AsynopReportLine(data, settings, At(15, 20)).toLatin1() + "\r\n";
+        EXPECT_TRUE(AsynopAppendReport(data, settings, folder, At(15, 20)));
+        EXPECT_EQ(Bytes(Work()), kept + next) << "the next line starts on a line of its own";
+        EXPECT_EQ(boxes.Boxes().size(), 1);
+    }
 }
 
 // The working file of the last round cannot be written when the next bulletin is due: the
