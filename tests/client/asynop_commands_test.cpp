@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "asynop_record.h"
+
 #include <memory>
 
 using namespace ventolux;
@@ -31,14 +33,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         folder = dir.path() + "/";
-        data.TempOut.Current = 215;
-        data.TempOut.Positive = true;
-        data.HumOut.Current = 65;
-        data.Baro.SeaLevel = 9987;
-        data.Baro.Forecast = 2;
-        data.Rain.Rate = 2;
-        data.Wind.GustSpeed = 53;
-        data.Wind.GustDir = 275;
+        SetAsynopRecord(data);
     }
     void TearDown() override
     {

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include "asynop_record.h"
+
 #include <memory>
 
 using namespace ventolux;
@@ -85,14 +87,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         folder = dir.path() + "/";
         ASSERT_TRUE(pair.IsReady()) << pair.ErrorText().toStdString();
-        data.TempOut.Current = 215;
-        data.TempOut.Positive = true;
-        data.HumOut.Current = 65;
-        data.Baro.SeaLevel = 9987;
-        data.Baro.Forecast = 2;
-        data.Rain.Rate = 2;
-        data.Wind.GustSpeed = 53;
-        data.Wind.GustDir = 275;
+        SetAsynopRecord(data);
         TheProfileTable().Clear();
     }
 
