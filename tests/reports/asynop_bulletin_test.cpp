@@ -150,6 +150,26 @@ protected:
     }
     void TearDown() override { platform::ResetClock(); }
 
+    enum class Block { DiskFull, ReadOnly };
+    // A tick at `moment` while the working file cannot be written: the disk is full (every line
+    // is longer than the room) or the file is read-only. False when the file system lets a
+    // read-only file be written, so that the case cannot be set up.
+    bool TickBlocked(Block block, const QDateTime& moment)
+    {
+        std::optional<FileSizeLimit> full;
+        std::optional<ReadOnlyFile> readOnly;
+        if (block == Block::DiskFull) {
+            full.emplace(16);
+            EXPECT_TRUE(full->Active());
+        } else {
+            readOnly.emplace(Work());
+            if (!readOnly->Refuses())
+                return false;
+        }
+        Tick(moment);
+        return true;
+    }
+
     platform::MessageBoxRecorder boxes;
     QTemporaryDir dir;
     QString folder;
@@ -414,20 +434,10 @@ TEST_F(AsynopFolder, ModeZeroStartsTheDaysBulletinAtItsFirstRound)
         }
         state = {}; // the PC was off: the program starts anew
         if (c.before == YesterdayThenZeroUtcDiskFull || c.before == YesterdayThenZeroUtcReadOnly) {
-            {
-                std::optional<FileSizeLimit> full;
-                std::optional<ReadOnlyFile> readOnly;
-                if (c.before == YesterdayThenZeroUtcDiskFull) {
-                    full.emplace(16); // the first line is longer
-                    ASSERT_TRUE(full->Active());
-                } else {
-                    readOnly.emplace(Work());
-                    if (!readOnly->Refuses()) {
-                        skipped = "this file system lets a read-only file be written";
-                        continue;
-                    }
-                }
-                Tick(At(15, 1)); // 00 UTC
+            const Block block = c.before == YesterdayThenZeroUtcDiskFull ? Block::DiskFull : Block::ReadOnly;
+            if (!TickBlocked(block, At(15, 1))) { // 00 UTC
+                skipped = "this file system lets a read-only file be written";
+                continue;
             }
             ASSERT_EQ(boxes.Boxes().size(), 2);
             EXPECT_EQ(boxes.Boxes()[0].text, "ASYNOP-Datei konnte nicht eröffnet werden");
@@ -517,9 +527,8 @@ TEST_F(AsynopFolder, AReportOrEndBlockCutByAFullDiskLeavesTheFileAsItWas)
 // one. The next round that writes its file copies it.
 TEST_F(AsynopFolder, RoundThatCannotWriteTheWorkFileMakesNoCopies)
 {
-    enum Block { DiskFull, ReadOnly };
     struct Case { const char* what; Block block; };
-    const Case cases[] = {{"full disk", DiskFull}, {"read-only working file", ReadOnly}};
+    const Case cases[] = {{"full disk", Block::DiskFull}, {"read-only working file", Block::ReadOnly}};
     settings.ASYNOPIntervall = true;
     settings.ASYNOPDatei = folder + "asynop.txt";
     settings.ASYNOPArchiv = true;
@@ -531,19 +540,8 @@ TEST_F(AsynopFolder, RoundThatCannotWriteTheWorkFileMakesNoCopies)
         Tick(At(14, 19)); // 18 UTC
         ASSERT_TRUE(boxes.Empty());
         ASSERT_TRUE(QFile::remove(settings.ASYNOPDatei)) << "the mailbox has taken the bulletin";
-        {
-            std::optional<FileSizeLimit> full;
-            std::optional<ReadOnlyFile> readOnly;
-            if (c.block == DiskFull) {
-                full.emplace(16); // the first line is longer
-                ASSERT_TRUE(full->Active());
-            } else {
-                readOnly.emplace(Work());
-                if (!readOnly->Refuses())
-                    GTEST_SKIP() << "this file system lets a read-only file be written";
-            }
-            Tick(At(15, 1)); // 00 UTC
-        }
+        if (!TickBlocked(c.block, At(15, 1))) // 00 UTC
+            GTEST_SKIP() << "this file system lets a read-only file be written";
         ASSERT_EQ(boxes.Boxes().size(), 3);
         EXPECT_EQ(boxes.Boxes()[0].text, "ASYNOP-Datei konnte nicht eröffnet werden");
         EXPECT_EQ(boxes.Boxes()[1].text, "Konnte Zeile nicht in ASYNOP-Datei einfügen");
