@@ -192,6 +192,12 @@ WholeAppend::~WholeAppend()
         QFile::remove(fileName_);
 }
 
+WholeRewrite::~WholeRewrite()
+{
+    if (!done_ && !QFile::remove(fileName_))
+        QFile::resize(fileName_, 0);
+}
+
 TextFileReader::TextFileReader(const QString& fileName)
 {
     const QByteArray path = QFile::encodeName(fileName);

@@ -68,6 +68,24 @@ private:
     bool done_ = false;
 };
 
+// What one step writes into a file that it has just emptied or made (a Rewrite) goes in whole or
+// not at all: unless Done() is called, its end removes the file, or empties it where it cannot be
+// removed. Made once the writer has opened the file, so that a file that could not be opened stays
+// as it was.
+class WholeRewrite {
+public:
+    explicit WholeRewrite(const QString& fileName) : fileName_(fileName) {}
+    ~WholeRewrite();
+    WholeRewrite(const WholeRewrite&) = delete;
+    WholeRewrite& operator=(const WholeRewrite&) = delete;
+
+    void Done() { done_ = true; }
+
+private:
+    QString fileName_;
+    bool done_ = false;
+};
+
 // Reads a text file line by line; lines end with CR LF, LF or CR. A missing or unreadable
 // file throws EInOutError.
 class TextFileReader {

@@ -14,7 +14,6 @@
 
 #include <cstdlib>
 #include <exception>
-#include <optional>
 
 namespace ventolux {
 
@@ -127,22 +126,25 @@ QString AsynopReportLine(const station::StationData& data, const ProgramSettings
 
 bool AsynopNewFile(ProgramSettings& settings, const QString& programFolder, const QDateTime& now)
 {
-    std::optional<platform::TextFileWriter> file;
+    // The heading goes in whole or not at all: a file left with part of it would pass for the
+    // day's bulletin.
+    const QString work = AsynopWorkFile(programFolder);
     try {
-        file.emplace(AsynopWorkFile(programFolder), platform::TextFileWriter::Mode::Rewrite);
-        file->WriteLine(MailboxHeaderLine(settings.ASYNOPEmpf, settings.ASYNOPAbsender, now));
+        platform::TextFileWriter file(work, platform::TextFileWriter::Mode::Rewrite);
+        platform::WholeRewrite whole(work);
+        file.WriteLine(MailboxHeaderLine(settings.ASYNOPEmpf, settings.ASYNOPAbsender, now));
         settings.ASYNOPBetreff = "ASYNOP " + settings.ASYNOPAbsender + " "
             + platform::FormatDateTime(QStringLiteral("dd.mm.yy"), now);
-        file->WriteLine(settings.ASYNOPBetreff);
-        file->WriteLine();
-        file->WriteLine(settings.ASYNOPVor);
-        file->WriteLine();
-        file->WriteLine(DateLine(AsynopUtc(now, settings.Zeitzone).date()));
-        file->WriteLine(EndOfHeading);
-        file->Close();
+        file.WriteLine(settings.ASYNOPBetreff);
+        file.WriteLine();
+        file.WriteLine(settings.ASYNOPVor);
+        file.WriteLine();
+        file.WriteLine(DateLine(AsynopUtc(now, settings.Zeitzone).date()));
+        file.WriteLine(EndOfHeading);
+        file.Close();
+        whole.Done();
         return true;
     } catch (const std::exception&) {
-        file.reset();
         ShowFailure(QStringLiteral("ASYNOP-Datei konnte nicht eröffnet werden"));
         return false;
     }

@@ -21,7 +21,9 @@ QString AsynopReportLine(const station::StationData& data, const ProgramSettings
                          const QDateTime& now);
 
 // Starts a new bulletin: creates or empties the working file and writes lines 1 to 7; sets
-// ASYNOPBetreff. A failure shows its "Fehler" box; the result says whether the file was written.
+// ASYNOPBetreff. The heading goes in whole or not at all: a write that fails part way leaves no
+// working file (or an empty one). A failure shows its "Fehler" box; the result says whether the
+// file was written.
 bool AsynopNewFile(ProgramSettings& settings, const QString& programFolder, const QDateTime& now);
 
 // Appends one report line to the existing working file; never creates it. The line goes in

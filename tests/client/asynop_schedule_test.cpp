@@ -1,7 +1,7 @@
 // The ASYNOP day bulletin built by the main window's real minute timer on the test's clock:
 // the bulletin sent at 18 UTC holds the day's heading and the day's whole report lines alone,
 // also after a morning start on yesterday's finished bulletin and after a report line that a
-// full disk cut off.
+// full disk cut off, or a heading that it cut.
 #include "client/main_window.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
@@ -218,4 +218,49 @@ TEST_F(AsynopSchedule, ReportLineCutByAFullDiskAtSixUtc)
     EXPECT_TRUE(Bytes(Target()).endsWith("73 de QQ0QQ\r\n"));
     EXPECT_EQ(Bytes(Archived(At(17, 18, 0, 5))), Bytes(Target()));
     EXPECT_EQ(Texts(boxes), QStringList()) << "no further box";
+}
+
+// The disk is full at 00 UTC while the heading is written, in its last lines: both boxes come
+// and nothing of the cut heading is left, so that the 06 UTC round starts the day's bulletin and
+// the bulletin sent at 18 UTC holds one whole heading.
+TEST_F(AsynopSchedule, HeadingCutByAFullDiskAtZeroUtc)
+{
+    const QByteArray heading = Heading(At(17, 0, 0, 5)).join("\r\n").toLatin1() + "\r\n";
+    const qsizetype endOfHeading = heading.indexOf("SXSX");
+    struct Case {
+        const char* what;
+        qsizetype room; // bytes the heading may take before the disk is full
+    };
+    const Case cases[] = {
+        {"cut after the date line", endOfHeading},
+        {"cut inside SXSX", endOfHeading + 2},
+        {"cut between the CR and LF of SXSX", heading.size() - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        QFile::remove(Work());
+        QFile::remove(Target());
+        QDir(folder + "ASYNOP-Archiv").removeRecursively();
+        boxes.Clear();
+        ASSERT_NO_FATAL_FAILURE(Start(At(16, 23, 59, 30)));
+        {
+            FileSizeLimit full(rlim_t(c.room));
+            ASSERT_TRUE(full.Active());
+            RoundAt(At(17, 0, 0, 5));
+        }
+        EXPECT_EQ(Texts(boxes), QStringList({"Fehler: ASYNOP-Datei konnte nicht eröffnet werden", kReportBox}));
+        EXPECT_FALSE(QFile::exists(Work())) << "left of the heading: " << Bytes(Work()).toStdString();
+        boxes.Clear();
+
+        RoundAt(At(17, 6, 0, 5));
+        QStringList expected = Heading(At(17, 6, 0, 5)) << Report(17, 6);
+        EXPECT_EQ(Lines(Work()), expected) << "06 UTC starts the day's bulletin";
+        RoundAt(At(17, 12, 0, 5));
+        RoundAt(At(17, 18, 0, 5));
+        expected << Report(17, 12) << Report(17, 18) << "/QAM/" << "" << "73 de QQ0QQ";
+        EXPECT_EQ(Lines(Target()), expected) << "the bulletin sent at 18 UTC";
+        EXPECT_EQ(Bytes(Archived(At(17, 18, 0, 5))), Bytes(Target()));
+        EXPECT_EQ(Texts(boxes), QStringList()) << "no further box";
+    }
 }

@@ -1,11 +1,15 @@
 #include "platform/exception.h"
 #include "platform/text_file.h"
 
+#include "common/file_size_limit.h"
+#include "common/read_only_folder.h"
+
 #include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +155,64 @@ TEST(TextFileWriter, AFullDiskFailsTheWrite)
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.ErrorCode(), 101);
         EXPECT_EQ(e.Message().toStdString(), "Disk voll");
+    }
+}
+
+// A rewrite cut part way by a full disk leaves nothing of itself: the file is removed, or
+// emptied where its folder does not let it be removed. A finished one stays as written.
+TEST(WholeRewrite, ACutRewriteLeavesNothingOfItselfBehind)
+{
+    enum Outcome { Kept, Removed, Emptied };
+    struct Case {
+        const char* what;
+        bool cut;
+        bool folderRefuses;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"written whole", false, false, Kept},
+        {"cut by a full disk", true, false, Removed},
+        {"cut in a folder that keeps its files", true, true, Emptied},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString name = dir.filePath("asynoptmp.txt");
+        Put(name, "the old bulletin\r\n");
+        std::optional<ReadOnlyFolder> keeps;
+        if (c.folderRefuses) {
+            keeps.emplace(dir.path());
+            if (!keeps->Refuses())
+                continue; // this file system cannot make a folder keep its files
+        }
+        try {
+            std::optional<FileSizeLimit> full;
+            if (c.cut) {
+                full.emplace(6);
+                ASSERT_TRUE(full->Active());
+            }
+            TextFileWriter writer(name, TextFileWriter::Mode::Rewrite);
+            WholeRewrite whole(name);
+            writer.WriteLine("ASYNOP 261217");
+            writer.WriteLine("SXSX");
+            writer.Close();
+            whole.Done();
+            EXPECT_FALSE(c.cut) << "a write past the room went through";
+        } catch (const EInOutError&) {
+            EXPECT_TRUE(c.cut);
+        }
+        keeps.reset();
+        switch (c.outcome) {
+        case Kept:
+            EXPECT_EQ(Bytes(name), "ASYNOP 261217\r\nSXSX\r\n");
+            break;
+        case Removed:
+            EXPECT_FALSE(QFile::exists(name)) << Bytes(name).toStdString();
+            break;
+        case Emptied:
+            EXPECT_EQ(Bytes(name), "");
+            break;
+        }
     }
 }
 
