@@ -1,6 +1,7 @@
 #include "client/client_socket.h"
 
 #include "platform/error_guard.h"
+#include "platform/message_box.h"
 
 namespace ventolux {
 
@@ -58,8 +59,6 @@ void TClientSocket::Open()
 {
     if (Active())
         return;
-    if (Trying() && attemptAddress_ == address_ && attemptPort_ == port_)
-        return; // already on its way there
     retryTimer_.stop();
     if (state() != QAbstractSocket::UnconnectedState) {
         open_ = false; // the end of the old attempt is no outage
@@ -164,7 +163,14 @@ void TClientSocket::ReportFailure(const QString& text)
     }
     outageTold_ = true;
     QMetaObject::invokeMethod(
-        this, [text] { platform::RunUnattended([&] { throw ESocketError(text); }); }, Qt::QueuedConnection);
+        this,
+        [this, text] {
+            if (platform::BoxOpen(platform::ApplicationTitle(), boxText_))
+                return; // the box still standing tells this outage too
+            boxText_ = text;
+            platform::RunUnattended([&] { throw ESocketError(text); });
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace ventolux

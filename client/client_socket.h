@@ -26,8 +26,9 @@ public:
 // default error box once the current event is handled, naming address and port: at its first
 // failed attempt, or, when it began with the peer ending a connection that had answered, at the
 // first one after QuietFailuresAfterClose quiet ones; or at the second connection in a row ended
-// for silence. While trying again, a connection that the peer ends before anything came back
-// (a forwarder whose target is gone) is a failed attempt.
+// for silence. While the box of an earlier outage stands, it tells a later one too, whatever
+// its reason: no other box opens. While trying again, a connection that the peer ends before
+// anything came back (a forwarder whose target is gone) is a failed attempt.
 class TClientSocket : public QTcpSocket {
     Q_OBJECT
 public:
@@ -42,9 +43,9 @@ public:
     int Port() const { return port_; }
     void SetPort(int port);
 
-    // Starts a connection to the current address and port; an attempt to another target still
-    // running, or a wait for the next one, gives way to it. Nothing while connected, or while an
-    // attempt to the same target runs or waits.
+    // Starts a connection to the current address and port at once: an attempt still running,
+    // or a wait for the next one, gives way to it, and a new outage begins, whose first failed
+    // attempt is told. Nothing while connected.
     void Open();
     // Ends the connection, the attempt and any further attempts at once.
     void Close();
@@ -81,7 +82,8 @@ private:
     void OnStateChanged(QAbstractSocket::SocketState state);
     void OnErrorOccurred(QAbstractSocket::SocketError error);
     // A failure of the current outage: shown in the default error box once the current event
-    // is handled, unless the outage has had its box or the failure is still to pass quietly.
+    // is handled, unless the outage has had its box, the failure is still to pass quietly, or
+    // the box of an earlier outage still stands.
     void ReportFailure(const QString& text);
     // Nothing came back in time: ends the connection, to be tried again.
     void OnSilence();
@@ -97,6 +99,7 @@ private:
     int quietFailures_ = 0;    // failed attempts still to pass without a box
     int silentEnds_ = 0;       // connections ended for silence since the last byte came back
     bool answered_ = false;    // something came back since the current or last attempt began
+    QString boxText_;          // the text of the last outage box shown
     QTimer retryTimer_;
     QTimer silenceTimer_; // runs from a request until any byte comes back
 };

@@ -144,6 +144,11 @@ void ShowDeferredBoxes()
 
 } // namespace
 
+bool BoxOpen(const QString& caption, const QString& text)
+{
+    return openBoxes.contains(BoxKey{caption, text});
+}
+
 int DefaultAnswer(Buttons buttons)
 {
     return ButtonsOf(buttons).answers.first();

@@ -47,6 +47,9 @@ public:
     DeferredBoxes& operator=(const DeferredBoxes&) = delete;
 };
 
+// Whether a real box with this caption and text is on the screen now.
+bool BoxOpen(const QString& caption, const QString& text);
+
 // The answer of the first button of a box (IDOK, IDABORT, IDYES, IDRETRY).
 int DefaultAnswer(Buttons buttons);
 

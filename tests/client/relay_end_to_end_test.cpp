@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -371,32 +372,106 @@ TEST_F(RelayEndToEnd, BehindAForwarderTheStoppedRelayIsToldOnceAtTheFourthFailed
     CloseSaysGoodbye();
 }
 
-// During an outage the dialog shows client mode, and its untouched OK keeps it: the client goes
-// on trying and comes back when the relay is started again.
-TEST_F(RelayEndToEnd, AnUntouchedOkDuringAnOutageKeepsClientMode)
+// The dialog's OK is the user's command to open the connection. During an outage, told already
+// or not yet, the dialog shows client mode, and its untouched OK keeps it and is answered by its
+// first failed attempt with the box; directly and behind a forwarder. When the relay is started
+// again the values come back, and then an untouched OK keeps the connection without a box.
+TEST_F(RelayEndToEnd, AnUntouchedOkDuringAnOutageIsAnsweredByItsFirstFailedAttempt)
 {
-    ASSERT_NO_FATAL_FAILURE(ActiveAndShowing());
-    auto dialog = std::make_unique<Tclsersetting>(*form->ClientSocket1, form->Settings.ClientActive, form.get());
-    clsersetting = dialog.get();
+    sim::PortForwarder forwarder(port);
+    ASSERT_TRUE(forwarder.IsReady()) << forwarder.ErrorText().toStdString();
+    struct Route {
+        const char* what;
+        quint16 remotePort;
+    };
+    const Route routes[] = {{"direct", port}, {"behind a forwarder", forwarder.Port()}};
+    ASSERT_NO_FATAL_FAILURE(Simulate({"--hum-in", "45", "--temp-in", "21.5"}));
+    int humIn = 45;
+    int tempIn = 215;
+    const auto showsTheRelaysValues = [&] {
+        return Shows(humIn, QString::number(tempIn / 10.0, 'f', 1).replace('.', ',').toUtf8().constData());
+    };
 
-    ASSERT_NO_FATAL_FAILURE(StopTheRelay());
+    int failures = 0;      // failed attempts of the socket
+    int failuresAtBox = 0; // when the last box came
+    boxes.SetWhileOpen([&](const platform::RecordedBox&) { failuresAtBox = failures; });
+    const auto unwatch = qScopeGuard([&] { boxes.SetWhileOpen(nullptr); });
 
-    bool ticked = false;
-    bool editable = true;
-    WhenOpen(
-        *dialog,
-        [&] {
-            ticked = dialog->CheckBox1->isChecked();
-            editable = dialog->Edit1->isEnabled() || dialog->Edit3->isEnabled();
-        },
-        dialog->Button1);
-    form->ClientServer1->trigger();
-    clsersetting = nullptr;
-    EXPECT_TRUE(ticked) << "client mode is on while it waits to connect again";
-    EXPECT_FALSE(editable);
-    EXPECT_TRUE(form->ClientSocket1->Trying());
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.what);
+        ASSERT_NO_FATAL_FAILURE(StartClient(route.remotePort));
+        TClientSocket& socket = *form->ClientSocket1;
+        socket.FirstRetryMs = 100;
+        socket.RetryMs = 300;
+        QObject::connect(&socket, &QAbstractSocket::errorOccurred, [&] { ++failures; });
+        form->C1->trigger();
+        form->tmrSekunden->SetInterval(50); // the requests of a minute in a few seconds
+        ASSERT_TRUE(showsTheRelaysValues());
 
-    ASSERT_NO_FATAL_FAILURE(StartTheRelayAndShowNewValues());
+        // "Client/Server..." and OK, changing nothing. During an outage it is pressed right after
+        // a failed attempt, long before the next, and the failures after it are counted.
+        const auto untouchedOk = [&](bool outage) {
+            Tclsersetting dialog(socket, form->Settings.ClientActive, form.get());
+            clsersetting = &dialog;
+            bool ticked = false;
+            bool editable = true;
+            WhenOpen(
+                dialog,
+                [&] {
+                    if (outage) {
+                        socket.RetryMs = 1500;
+                        const int seen = failures;
+                        ASSERT_TRUE(WaitFor([&] { return failures > seen; }));
+                        failures = 0;
+                    }
+                    ticked = dialog.CheckBox1->isChecked();
+                    editable = dialog.Edit1->isEnabled() || dialog.Edit3->isEnabled();
+                },
+                dialog.Button1);
+            form->ClientServer1->trigger();
+            clsersetting = nullptr;
+            EXPECT_TRUE(ticked) << "the dialog shows client mode";
+            EXPECT_FALSE(editable);
+        };
+
+        for (const bool toldBefore : {true, false}) {
+            SCOPED_TRACE(toldBefore ? "outage told before" : "outage not told yet");
+            const qsizetype boxesBefore = boxes.Boxes().size();
+            failures = 0;
+            relay->Serveranhalten1->trigger();
+            ASSERT_FALSE(relay->ServerActive());
+            if (toldBefore)
+                ASSERT_TRUE(WaitFor([&] { return boxes.Boxes().size() == boxesBefore + 1; }));
+            else
+                ASSERT_TRUE(WaitFor([&] { return failures >= 2; })); // the end and a quiet attempt
+            ASSERT_EQ(boxes.Boxes().size(), boxesBefore + (toldBefore ? 1 : 0));
+
+            const qsizetype boxesAtOk = boxes.Boxes().size();
+            ASSERT_NO_FATAL_FAILURE(untouchedOk(true));
+            EXPECT_TRUE(WaitFor([&] { return boxes.Boxes().size() > boxesAtOk; })) << "the OK had no answer";
+            socket.RetryMs = 300;
+            EXPECT_EQ(failuresAtBox, 1) << "the box answers the first failed attempt after the OK";
+            EXPECT_TRUE(boxes.Last().text.endsWith(QString("(127.0.0.1, Port %1)").arg(route.remotePort)))
+                << boxes.Last().text.toStdString();
+            EXPECT_TRUE(socket.Trying());
+
+            relay->Serverstarten1->trigger();
+            ASSERT_TRUE(relay->ServerActive());
+            ++humIn;
+            ++tempIn;
+            ASSERT_NO_FATAL_FAILURE(SimulateNew(humIn, tempIn));
+            EXPECT_TRUE(showsTheRelaysValues());
+            EXPECT_EQ(boxes.Boxes().size(), boxesAtOk + 1) << boxes.Last().text.toStdString();
+        }
+
+        QSignalSpy ended(&socket, &QAbstractSocket::disconnected);
+        const qsizetype boxesBefore = boxes.Boxes().size();
+        ASSERT_NO_FATAL_FAILURE(untouchedOk(false));
+        Spin(socket.FirstRetryMs + 500);
+        EXPECT_EQ(ended.count(), 0) << "the OK ended the connection";
+        EXPECT_EQ(boxes.Boxes().size(), boxesBefore) << boxes.Last().text.toStdString();
+        CloseSaysGoodbye();
+    }
 }
 
 // With "Aktiv" off, the dialog's OK towards a stopped relay is refused with one box; once the

@@ -1,6 +1,6 @@
 // The boxes of events that nobody at the screen started (the relay connection's, the serial
-// port's), with real boxes that nobody closes: they do not hold up what raised them, and a
-// failure has one box at a time.
+// port's), with real boxes that nobody closes: they do not hold up what raised them, a failure
+// has one box at a time, and the relay connection one box whatever its outages.
 #include "client/main_window.h"
 #include "client/settings_file.h"
 #include "platform/serial_port.h"
@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -117,6 +118,90 @@ TEST_F(UnattendedBoxes, RelayOutagesWhileNobodyClosesTheBoxLeaveOneBoxStanding)
     relay->Serveranhalten1->trigger();
     EXPECT_TRUE(WaitFor([&] { return OpenTexts() == open; })) << OpenTexts().join('|').toStdString();
     EXPECT_TRUE(heldUp.texts.isEmpty()) << heldUp.texts.join('|').toStdString();
+}
+
+// What takes the relay's port while it is stopped.
+enum class StandIn {
+    Nothing,      // each attempt is refused
+    EndsAtOnce,   // each connection is ended before anything comes back: a forwarder whose relay is gone
+    NeverAnswers, // each connection is taken and never answered: a relay that hangs
+};
+
+std::unique_ptr<QTcpServer> TakePort(StandIn standIn, quint16 port)
+{
+    if (standIn == StandIn::Nothing)
+        return nullptr;
+    auto server = std::make_unique<QTcpServer>();
+    if (!server->listen(QHostAddress::LocalHost, port))
+        ADD_FAILURE() << "the stand-in cannot listen: " << server->errorString().toStdString();
+    if (standIn == StandIn::EndsAtOnce)
+        EndEachConnection(*server, 0);
+    return server;
+}
+
+// The relay's outages of every kind come and go while nobody closes the box of the first one:
+// that box stands alone and names the first outage. Once it is closed, the next outage is told
+// again, with its own reason.
+TEST_F(UnattendedBoxes, OutagesOfEveryKindLeaveTheBoxOfTheFirstStandingAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(StartRelay());
+    ASSERT_NO_FATAL_FAILURE(StartClient(
+        QString("[ClientServer]\r\nClientActive=1\r\nRemotePort=%1\r\nRemoteIP=127.0.0.1\r\n").arg(port)));
+    TClientSocket& socket = *form->ClientSocket1;
+    socket.FirstRetryMs = socket.RetryMs = 20;
+    socket.SilenceMs = 200;
+    int answers = 0, attempts = 0;
+    QObject::connect(&socket, &QIODevice::readyRead, [&] { ++answers; });
+    QObject::connect(&socket, &QAbstractSocket::stateChanged, [&](QAbstractSocket::SocketState state) {
+        if (state == QAbstractSocket::ConnectingState)
+            ++attempts;
+    });
+    form->C1->trigger();
+    form->tmrSekunden->SetInterval(10); // the requests of a minute in a moment
+    ASSERT_TRUE(WaitFor([&] { return answers > 0; })) << "the relay never answered";
+
+    // The relay is stopped and the port taken by the stand-in until the outage is long past the
+    // attempt that tells it (the fourth failed one after the relay's end, the second silent
+    // connection); then the relay is started again.
+    const auto outage = [&](StandIn standIn) {
+        relay->Serveranhalten1->trigger();
+        std::unique_ptr<QTcpServer> server = TakePort(standIn, port);
+        const int before = attempts;
+        ASSERT_TRUE(WaitFor([&] { return attempts >= before + 6 && !OpenBoxes().isEmpty(); }))
+            << attempts - before << " attempts, boxes: " << OpenTexts().join('|').toStdString();
+        server.reset();
+        ASSERT_NO_FATAL_FAILURE(StartRelay());
+        const int answered = answers;
+        ASSERT_TRUE(WaitFor([&] { return answers > answered; })) << "not connected again with the box standing";
+    };
+    struct Case {
+        const char* what;
+        StandIn standIn;
+    };
+    const Case cases[] = {
+        {"the relay stopped", StandIn::Nothing},
+        {"a forwarder whose relay is gone", StandIn::EndsAtOnce},
+        {"a relay that never answers", StandIn::NeverAnswers},
+        {"the relay stopped again", StandIn::Nothing},
+    };
+    QStringList first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(outage(c.standIn));
+        if (first.isEmpty())
+            first = OpenTexts();
+        EXPECT_EQ(OpenTexts(), first);
+    }
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_TRUE(first[0].contains(": Socket-Fehler: ")) << first[0].toStdString();
+    EXPECT_TRUE(first[0].endsWith(QString("(127.0.0.1, Port %1)").arg(port))) << first[0].toStdString();
+    EXPECT_TRUE(heldUp.texts.isEmpty()) << "boxes that held up the connection: " << heldUp.texts.join('|').toStdString();
+
+    CloseAllBoxes();
+    ASSERT_NO_FATAL_FAILURE(outage(StandIn::NeverAnswers));
+    const QStringList told = OpenTexts();
+    ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
+    EXPECT_TRUE(told[0].contains("Socket-Fehler: Keine Antwort vom Server (127.0.0.1, Port")) << told[0].toStdString();
 }
 
 // The station's serial device goes away while "Aktiv": the program is switched inactive while

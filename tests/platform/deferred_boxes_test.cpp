@@ -89,6 +89,8 @@ TEST_F(RealDeferredBoxes, AStepGoesOnAndTheSameFailureIsNotShownAgainWhileItsBox
         failingStep();
     EXPECT_EQ(steps, 5);
     EXPECT_EQ(OpenTexts(), QStringList{"APRS: Fehler beim Erstellen der APRS-Datei"});
+    EXPECT_TRUE(BoxOpen("APRS", "Fehler beim Erstellen der APRS-Datei"));
+    EXPECT_FALSE(BoxOpen("Read", "Fehler beim Erstellen der APRS-Datei"));
 
     // Another failure gets a box of its own.
     RunUnattended([] { MessageBox("Fehler beim erstellen oder beim Anhängen von Daten des Wetterlogs", "Wetterlog",
@@ -101,6 +103,7 @@ TEST_F(RealDeferredBoxes, AStepGoesOnAndTheSameFailureIsNotShownAgainWhileItsBox
             box->buttons().first()->click();
     QApplication::processEvents();
     EXPECT_EQ(OpenTexts(), QStringList{"Wetterlog: Fehler beim erstellen oder beim Anhängen von Daten des Wetterlogs"});
+    EXPECT_FALSE(BoxOpen("APRS", "Fehler beim Erstellen der APRS-Datei"));
     failingStep();
     EXPECT_EQ(OpenBoxes().size(), 2);
 }
