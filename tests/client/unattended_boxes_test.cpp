@@ -65,6 +65,21 @@ protected:
         ASSERT_TRUE(relay->ServerActive());
     }
 
+    // The relay started and Ventolux "Aktiv" on it in client mode, trying again at once and
+    // asking fast; `answers` counts what comes back.
+    void ActiveOnTheRelay()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartRelay());
+        ASSERT_NO_FATAL_FAILURE(StartClient(
+            QString("[ClientServer]\r\nClientActive=1\r\nRemotePort=%1\r\nRemoteIP=127.0.0.1\r\n").arg(port)));
+        TClientSocket& socket = *form->ClientSocket1;
+        socket.FirstRetryMs = socket.RetryMs = 20;
+        QObject::connect(&socket, &QIODevice::readyRead, [this] { ++answers; });
+        form->C1->trigger();
+        form->tmrSekunden->SetInterval(10); // the requests of a minute in a moment
+        ASSERT_TRUE(WaitFor([&] { return answers > 0; })) << "the relay never answered";
+    }
+
     RealBoxesExpected realBoxes;
     HeldUpBoxes heldUp;
     QTemporaryDir relayFolder;
@@ -75,6 +90,7 @@ protected:
     station::StationData data;
     ProgramSettings settings;
     std::unique_ptr<TForm1> form;
+    int answers = 0;
 };
 
 // The relay goes away long enough for its box and comes back, again and again, while nobody is
@@ -82,17 +98,10 @@ protected:
 // Once it is closed, the next outage shows it again.
 TEST_F(UnattendedBoxes, RelayOutagesWhileNobodyClosesTheBoxLeaveOneBoxStanding)
 {
-    ASSERT_NO_FATAL_FAILURE(StartRelay());
-    ASSERT_NO_FATAL_FAILURE(StartClient(
-        QString("[ClientServer]\r\nClientActive=1\r\nRemotePort=%1\r\nRemoteIP=127.0.0.1\r\n").arg(port)));
+    ASSERT_NO_FATAL_FAILURE(ActiveOnTheRelay());
     TClientSocket& socket = *form->ClientSocket1;
-    socket.FirstRetryMs = socket.RetryMs = 20;
-    int answers = 0, failures = 0;
-    QObject::connect(&socket, &QIODevice::readyRead, [&] { ++answers; });
+    int failures = 0;
     QObject::connect(&socket, &QAbstractSocket::errorOccurred, [&] { ++failures; });
-    form->C1->trigger();
-    form->tmrSekunden->SetInterval(10); // the requests of a minute in a moment
-    ASSERT_TRUE(WaitFor([&] { return answers > 0; })) << "the relay never answered";
 
     // The end of the connection and the quiet attempts of the relay's restart, then the one
     // that is told.
@@ -144,21 +153,14 @@ std::unique_ptr<QTcpServer> TakePort(StandIn standIn, quint16 port)
 // again, with its own reason.
 TEST_F(UnattendedBoxes, OutagesOfEveryKindLeaveTheBoxOfTheFirstStandingAlone)
 {
-    ASSERT_NO_FATAL_FAILURE(StartRelay());
-    ASSERT_NO_FATAL_FAILURE(StartClient(
-        QString("[ClientServer]\r\nClientActive=1\r\nRemotePort=%1\r\nRemoteIP=127.0.0.1\r\n").arg(port)));
+    ASSERT_NO_FATAL_FAILURE(ActiveOnTheRelay());
     TClientSocket& socket = *form->ClientSocket1;
-    socket.FirstRetryMs = socket.RetryMs = 20;
     socket.SilenceMs = 200;
-    int answers = 0, attempts = 0;
-    QObject::connect(&socket, &QIODevice::readyRead, [&] { ++answers; });
+    int attempts = 0;
     QObject::connect(&socket, &QAbstractSocket::stateChanged, [&](QAbstractSocket::SocketState state) {
         if (state == QAbstractSocket::ConnectingState)
             ++attempts;
     });
-    form->C1->trigger();
-    form->tmrSekunden->SetInterval(10); // the requests of a minute in a moment
-    ASSERT_TRUE(WaitFor([&] { return answers > 0; })) << "the relay never answered";
 
     // The relay is stopped and the port taken by the stand-in until the outage is long past the
     // attempt that tells it (the fourth failed one after the relay's end, the second silent
