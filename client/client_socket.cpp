@@ -121,11 +121,10 @@ void TClientSocket::OnErrorOccurred(QAbstractSocket::SocketError error)
 {
     // The relay ending a connection that had answered (after a goodbye of any client, or when
     // it stops) is no failure, and neither are the first failed attempts while it restarts.
-    // Ended before any answer, while trying again, the connection was a failed attempt: a
-    // forwarder or tunnel whose relay is gone takes the connect and ends it.
-    if (error == QAbstractSocket::RemoteHostClosedError && (answered_ || !Retrying())) {
-        if (answered_)
-            quietFailures_ = QuietFailuresAfterClose;
+    // Any other connection ended before anything came back is a failed attempt: a forwarder or
+    // tunnel whose relay is gone takes the connect and ends it.
+    if (error == QAbstractSocket::RemoteHostClosedError && answered_) {
+        quietFailures_ = QuietFailuresAfterClose;
         return;
     }
     ReportFailure(

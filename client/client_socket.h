@@ -27,8 +27,8 @@ public:
 // failed attempt, or, when it began with the peer ending a connection that had answered, at the
 // first one after QuietFailuresAfterClose quiet ones; or at the second connection in a row ended
 // for silence. While the box of an earlier outage stands, it tells a later one too, whatever
-// its reason: no other box opens. While trying again, a connection that the peer ends before
-// anything came back (a forwarder whose target is gone) is a failed attempt.
+// its reason: no other box opens. A connection that the peer ends before anything came back (a
+// forwarder whose target is gone) is a failed attempt.
 class TClientSocket : public QTcpSocket {
     Q_OBJECT
 public:

@@ -314,16 +314,37 @@ TEST_F(RelayClient, ARefusedConnectionReachesTheDefaultErrorBoxAndIsNotTriedAgai
     EXPECT_EQ(socket->state(), QAbstractSocket::UnconnectedState);
 }
 
-TEST_F(RelayClient, TheRelayEndingTheConnectionLeavesTheClientUnconnectedWithoutABox)
+// Without "Aktiv" no request goes out, so no answer comes back on a connection opened through
+// the dialog: its end by the other side, at once (a forwarder whose relay is gone) or later (the
+// relay's restart), is its failure, told once; it is not taken up again.
+TEST_F(RelayClient, WithoutAktivAConnectionEndedByTheOtherSideIsToldOnceAndNotTakenUpAgain)
 {
-    ASSERT_TRUE(ConnectTo(*socket, server));
-    server.peer->close();
-    ASSERT_TRUE(WaitFor([&] { return socket->state() == QAbstractSocket::UnconnectedState; }));
-    Spin();
-    EXPECT_FALSE(server.server.hasPendingConnections()) << "no reconnection";
-    EXPECT_TRUE(boxes.Empty());
-    Step(0);
-    EXPECT_EQ(socket->bytesToWrite(), 0);
+    for (const bool atOnce : {true, false}) {
+        SCOPED_TRACE(atOnce ? "ended at once" : "ended later");
+        boxes.Clear();
+        TestServer relay;
+        const QMetaObject::Connection forwarder =
+            atOnce ? EndEachConnection(relay.server, 0) : QMetaObject::Connection();
+        if (atOnce) {
+            socket->SetPort(relay.Port());
+            socket->Open();
+        } else {
+            ASSERT_TRUE(ConnectTo(*socket, relay));
+            relay.peer->close();
+        }
+        ASSERT_TRUE(WaitFor([&] { return !boxes.Empty(); }));
+        EXPECT_EQ(boxes.Last().caption, platform::ApplicationTitle());
+        EXPECT_TRUE(boxes.Last().text.startsWith("Socket-Fehler: ")) << boxes.Last().text.toStdString();
+        EXPECT_TRUE(boxes.Last().text.endsWith(QString("(127.0.0.1, Port %1)").arg(relay.Port())))
+            << boxes.Last().text.toStdString();
+        QObject::disconnect(forwarder);
+        Spin();
+        EXPECT_EQ(boxes.Boxes().size(), 1);
+        EXPECT_EQ(socket->state(), QAbstractSocket::UnconnectedState);
+        EXPECT_FALSE(relay.server.hasPendingConnections()) << "no reconnection";
+        Step(0);
+        EXPECT_EQ(socket->bytesToWrite(), 0);
+    }
 }
 
 // While "Aktiv" is on in client mode, the client keeps trying: one box for the outage, none
@@ -435,7 +456,8 @@ TEST_F(RelayClient, AConnectionThatFallsSilentIsEndedAndItsFirstFailedAttemptSho
 }
 
 // A connection opened while "Aktiv" was off ends without a further attempt waiting: "Aktiv"
-// then connects at once, whether the first attempt was refused or the relay ended it.
+// then connects at once, whether the first attempt was refused or the relay ended it; either
+// failure had its box.
 TEST_F(RelayClient, AktivConnectsAfterAConnectionWithoutAktivEnded)
 {
     for (const bool refused : {true, false}) {
@@ -475,7 +497,7 @@ TEST_F(RelayClient, AktivConnectsAfterAConnectionWithoutAktivEnded)
         ASSERT_TRUE(WaitFor([&] { return socket->Active(); }));
         Step(0);
         EXPECT_EQ(relay->Received(5), Bytes({0x8F, 0x9F, 0xAF, 0xBF, 0xCF}));
-        EXPECT_EQ(boxes.Boxes().size(), refused ? 1 : 0);
+        EXPECT_EQ(boxes.Boxes().size(), 1);
         form->C1->trigger();
     }
 }

@@ -474,32 +474,48 @@ TEST_F(RelayEndToEnd, AnUntouchedOkDuringAnOutageIsAnsweredByItsFirstFailedAttem
     }
 }
 
-// With "Aktiv" off, the dialog's OK towards a stopped relay is refused with one box; once the
+// With "Aktiv" off, the dialog's OK towards a stopped relay is answered at once with one box,
+// directly (refused) as behind a forwarder (which takes the connection and ends it); once the
 // relay is up, "Aktiv" connects and the new values arrive.
-TEST_F(RelayEndToEnd, AktivConnectsAfterARefusedDialogOk)
+TEST_F(RelayEndToEnd, TheDialogOkTowardsAStoppedRelayIsAnsweredAtOnceAndAktivConnectsLater)
 {
+    sim::PortForwarder forwarder(port);
+    ASSERT_TRUE(forwarder.IsReady()) << forwarder.ErrorText().toStdString();
+    struct Route {
+        const char* what;
+        quint16 remotePort;
+    };
+    const Route routes[] = {{"direct", port}, {"behind a forwarder", forwarder.Port()}};
     Simulate({"--hum-in", "45", "--temp-in", "21.5"});
-    StartClient();
-    auto dialog = std::make_unique<Tclsersetting>(*form->ClientSocket1, form->Settings.ClientActive, form.get());
-    clsersetting = dialog.get();
-    relay->Serveranhalten1->trigger();
-    ASSERT_FALSE(relay->ServerActive());
+    int humIn = 62;
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.what);
+        boxes.Clear();
+        ASSERT_NO_FATAL_FAILURE(StartClient(route.remotePort));
+        auto dialog = std::make_unique<Tclsersetting>(*form->ClientSocket1, form->Settings.ClientActive, form.get());
+        clsersetting = dialog.get();
+        relay->Serveranhalten1->trigger();
+        ASSERT_FALSE(relay->ServerActive());
 
-    WhenOpen(*dialog, [&] { dialog->CheckBox1->setChecked(true); }, dialog->Button1);
-    form->ClientServer1->trigger();
-    clsersetting = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return !boxes.Empty(); }));
-    EXPECT_TRUE(boxes.Last().text.endsWith(QString("(127.0.0.1, Port %1)").arg(port))) << boxes.Last().text.toStdString();
+        WhenOpen(*dialog, [&] { dialog->CheckBox1->setChecked(true); }, dialog->Button1);
+        form->ClientServer1->trigger();
+        clsersetting = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return !boxes.Empty(); })) << "the OK had no answer";
+        EXPECT_TRUE(boxes.Last().text.startsWith("Socket-Fehler: ")) << boxes.Last().text.toStdString();
+        EXPECT_TRUE(boxes.Last().text.endsWith(QString("(127.0.0.1, Port %1)").arg(route.remotePort)))
+            << boxes.Last().text.toStdString();
 
-    relay->Serverstarten1->trigger();
-    ASSERT_TRUE(relay->ServerActive());
-    SimulateNew(62, 235);
-    form->C1->trigger();
-    ASSERT_TRUE(form->C1->isChecked());
-    EXPECT_TRUE(Shows(62, "23,5"));
-    EXPECT_EQ(relay->ClientCount(), 1);
-    EXPECT_EQ(boxes.Boxes().size(), 1);
-    CloseSaysGoodbye();
+        relay->Serverstarten1->trigger();
+        ASSERT_TRUE(relay->ServerActive());
+        ASSERT_NO_FATAL_FAILURE(SimulateNew(humIn, 235));
+        form->C1->trigger();
+        ASSERT_TRUE(form->C1->isChecked());
+        EXPECT_TRUE(Shows(humIn, "23,5"));
+        EXPECT_EQ(relay->ClientCount(), 1);
+        EXPECT_EQ(boxes.Boxes().size(), 1);
+        CloseSaysGoodbye();
+        ++humIn;
+    }
 }
 
 // "Aktiv" switched off before the close keeps client mode: the next start's "Aktiv" takes the
