@@ -96,7 +96,7 @@ void TClientSocket::Attempt()
 {
     attemptAddress_ = address_;
     attemptPort_ = port_;
-    answered_ = false;
+    answered_ = restarted_ = false;
     if (port_ < 0 || port_ > 65535) {
         ReportFailure(QStringLiteral("Socket-Fehler: Ungültige Portnummer (%1, Port %2)").arg(address_).arg(port_));
         OnStateChanged(QAbstractSocket::UnconnectedState); // a failed attempt all the same
@@ -113,17 +113,21 @@ void TClientSocket::OnStateChanged(QAbstractSocket::SocketState state)
         // Each request is a send of its own on the wire as well.
         setSocketOption(QAbstractSocket::LowDelayOption, 1);
     } else if (state == QAbstractSocket::UnconnectedState && Retrying()) {
-        retryTimer_.start(answered_ ? FirstRetryMs : RetryMs);
+        retryTimer_.start(answered_ || restarted_ ? FirstRetryMs : RetryMs);
     }
 }
 
 void TClientSocket::OnErrorOccurred(QAbstractSocket::SocketError error)
 {
-    // The relay ending a connection that had answered (after a goodbye of any client, or when
-    // it stops) is no failure, and neither are the first failed attempts while it restarts.
-    // Any other connection ended before anything came back is a failed attempt: a forwarder or
-    // tunnel whose relay is gone takes the connect and ends it.
-    if (error == QAbstractSocket::RemoteHostClosedError && answered_) {
+    // The relay's restart: it ends every connection when one of its clients leaves, and listens
+    // again at once. It ended a connection that had answered (after a goodbye of any client, or
+    // when it stops), or, back from a hang, the one that waited for it after ours was ended for
+    // silence (this client was the one that left). Neither is a failure, and the first failed
+    // attempts after it pass quietly. Any other connection ended before anything came back is a
+    // failed attempt: a forwarder or tunnel whose relay is gone takes the connect and ends it.
+    if (error == QAbstractSocket::RemoteHostClosedError && (answered_ || silentEnds_ > 0)) {
+        restarted_ = true;
+        silentEnds_ = 0; // the relay is back: a connection that ends so later is a failed attempt
         quietFailures_ = QuietFailuresAfterClose;
         return;
     }

@@ -24,11 +24,13 @@ public:
 //
 // An outage lasts until the first byte comes back (or the next Open) and is told once, in the
 // default error box once the current event is handled, naming address and port: at its first
-// failed attempt, or, when it began with the peer ending a connection that had answered, at the
-// first one after QuietFailuresAfterClose quiet ones; or at the second connection in a row ended
-// for silence. While the box of an earlier outage stands, it tells a later one too, whatever
-// its reason: no other box opens. A connection that the peer ends before anything came back (a
-// forwarder whose target is gone) is a failed attempt.
+// failed attempt, or, when it began with the relay's restart, at the first one after
+// QuietFailuresAfterClose quiet ones; or at the second connection in a row ended for silence.
+// The relay's restart is the peer ending a connection that had answered, or the one after a
+// connection ended for silence (a relay back from a hang). While the box of an earlier outage
+// stands, it tells a later one too, whatever its reason: no other box opens. Any other
+// connection that the peer ends before anything came back (a forwarder whose target is gone)
+// is a failed attempt.
 class TClientSocket : public QTcpSocket {
     Q_OBJECT
 public:
@@ -97,8 +99,9 @@ private:
     bool open_ = false;        // between Open and Close
     bool outageTold_ = false;  // this outage has had its box
     int quietFailures_ = 0;    // failed attempts still to pass without a box
-    int silentEnds_ = 0;       // connections ended for silence since the last byte came back
+    int silentEnds_ = 0;       // connections ended for silence since the last byte or the relay's restart
     bool answered_ = false;    // something came back since the current or last attempt began
+    bool restarted_ = false;   // the relay's restart ended the current or last attempt's connection
     QString boxText_;          // the text of the last outage box shown
     QTimer retryTimer_;
     QTimer silenceTimer_; // runs from a request until any byte comes back

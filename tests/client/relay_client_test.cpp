@@ -703,6 +703,65 @@ TEST_F(RelayClient, ARelayThatNeverAnswersIsToldAtTheSecondSilentConnection)
     ASSERT_TRUE(WaitFor([&] { return boxes.Boxes().size() == 2; }));
 }
 
+// A relay that hangs for less than two silence times: the client ends the connection for
+// silence and connects again, and the system takes that connection for the hung relay. Back, the
+// relay restarts, since a client of its left, and ends the waiting connection before any answer:
+// that is its ordinary restart, with no box and the short wait. It counts so once: a forwarder
+// whose relay is gone afterwards is told at the fourth failed attempt, as after a close.
+TEST_F(RelayClient, ARelayBackFromAHangEndsTheWaitingConnectionAsInItsOrdinaryRestart)
+{
+    constexpr int kNever = 600000; // a wait that no test outlasts
+    socket->SilenceMs = 300;
+    ActiveTowardsTheServer();
+    std::vector<qsizetype> boxesAtAttempt; // the boxes shown when each attempt began
+    const QMetaObject::Connection watch =
+        QObject::connect(socket, &QAbstractSocket::stateChanged, [&](QAbstractSocket::SocketState state) {
+            if (state == QAbstractSocket::ConnectingState)
+                boxesAtAttempt.push_back(boxes.Boxes().size());
+        });
+    QSignalSpy reads(socket, &QIODevice::readyRead);
+    const auto answered = [&] {
+        if (!server.Accept() || !WaitFor([&] { return socket->Active(); }))
+            return false;
+        const qint64 before = server.received.size();
+        Step(3);
+        if (server.Received(int(before) + 1).size() <= before)
+            return false;
+        reads.clear();
+        server.Send(Bytes({0x8F}));
+        return WaitFor([&] { return reads.count() > 0; });
+    };
+    // The relay hangs: its connection is ended for silence, and the next one waits for it.
+    const auto hangs = [&] {
+        QTcpSocket* hung = server.peer;
+        return WaitFor([&] {
+            Step(3);
+            return hung->state() == QAbstractSocket::UnconnectedState;
+        }) && server.Accept() && WaitFor([&] { return socket->Active(); });
+    };
+
+    ASSERT_TRUE(answered());
+    ASSERT_TRUE(hangs());
+    socket->RetryMs = kNever; // only the short wait lets the test go on
+    server.peer->close();     // back, the relay restarts
+    ASSERT_TRUE(answered()) << "not served again after the short wait";
+    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
+
+    socket->RetryMs = 50;
+    ASSERT_TRUE(hangs());
+    boxesAtAttempt.clear();
+    const QMetaObject::Connection forwarder = EndEachConnection(server.server, 0);
+    server.peer->close();
+    ASSERT_TRUE(WaitFor([&] { return boxesAtAttempt.size() >= 6; }));
+    EXPECT_EQ(std::vector<qsizetype>(boxesAtAttempt.begin(), boxesAtAttempt.begin() + 6),
+              (std::vector<qsizetype>{0, 0, 0, 0, 1, 1}));
+    ASSERT_EQ(boxes.Boxes().size(), 1);
+    EXPECT_TRUE(boxes.Last().text.endsWith(QString("(127.0.0.1, Port %1)").arg(server.Port())))
+        << boxes.Last().text.toStdString();
+    QObject::disconnect(forwarder);
+    QObject::disconnect(watch);
+}
+
 // The address or port may change while an attempt runs; its error still names its own target.
 TEST_F(RelayClient, AnErrorNamesTheAddressAndPortThatFailed)
 {

@@ -32,7 +32,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <semaphore>
+#include <thread>
 #include <vector>
 
 using namespace ventolux;
@@ -50,6 +53,38 @@ quint16 FreePort()
     TestServer probe;
     return probe.Port();
 }
+
+// Holds the relay's loop as a stopped process is held: the system still takes connections for
+// it, and nothing on them is read, answered or ended until the hold is released.
+class RelayHold {
+public:
+    explicit RelayHold(portello::RelayServer& server)
+        : thread_([this, &server] {
+              server.RunOnLoop([this] {
+                  held_ = true;
+                  release_.acquire();
+              });
+          })
+    {
+    }
+    ~RelayHold() { Release(); }
+    RelayHold(const RelayHold&) = delete;
+    RelayHold& operator=(const RelayHold&) = delete;
+
+    bool Held() const { return held_; }
+    void Release()
+    {
+        if (!thread_.joinable())
+            return;
+        release_.release();
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> held_{false};
+    std::binary_semaphore release_{0};
+    std::thread thread_; // last: starts once the rest is there
+};
 
 class RelayEndToEnd : public ::testing::Test {
 protected:
@@ -515,6 +550,75 @@ TEST_F(RelayEndToEnd, TheDialogOkTowardsAStoppedRelayIsAnsweredAtOnceAndAktivCon
         EXPECT_EQ(boxes.Boxes().size(), 1);
         CloseSaysGoodbye();
         ++humIn;
+    }
+}
+
+// The relay hangs (its process stopped) while "Aktiv" asks fast: Ventolux ends the silent
+// connection and connects again, and the system takes that connection for the hung relay. Back,
+// the relay restarts, since a client of its left, and ends the connection that waited: that is
+// its ordinary restart, with no box, and the new values come. A relay that hangs past a second
+// silent connection is told once, "Keine Antwort vom Server", and brings no other box when it is
+// back. Directly and behind a forwarder.
+TEST_F(RelayEndToEnd, ARelayBackFromAHangIsToldOnlyAfterTwoSilentConnections)
+{
+    sim::PortForwarder forwarder(port);
+    ASSERT_TRUE(forwarder.IsReady()) << forwarder.ErrorText().toStdString();
+    struct Route {
+        const char* what;
+        quint16 remotePort;
+    };
+    const Route routes[] = {{"direct", port}, {"behind a forwarder", forwarder.Port()}};
+    struct Hang {
+        const char* what;
+        int silentEnds; // connections ended for silence before the relay is back
+    };
+    const Hang hangs[] = {{"back while the second connection waits", 1}, {"back after two silent connections", 2}};
+    ASSERT_NO_FATAL_FAILURE(Simulate({"--hum-in", "45", "--temp-in", "21.5"}));
+    int humIn = 45;
+
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.what);
+        boxes.Clear();
+        ASSERT_NO_FATAL_FAILURE(StartClient(route.remotePort));
+        TClientSocket& socket = *form->ClientSocket1;
+        socket.FirstRetryMs = 100;
+        socket.RetryMs = 300;
+        socket.SilenceMs = 1000;
+        int connected = 0;
+        int ended = 0;
+        QObject::connect(&socket, &QAbstractSocket::connected, [&] { ++connected; });
+        QObject::connect(&socket, &QAbstractSocket::disconnected, [&] { ++ended; });
+        form->C1->trigger();
+        form->tmrSekunden->SetInterval(50); // the requests of a minute in a few seconds
+        ASSERT_TRUE(Shows(humIn, "21,5"));
+
+        for (const Hang& hang : hangs) {
+            SCOPED_TRACE(hang.what);
+            const qsizetype boxesBefore = boxes.Boxes().size();
+            const bool told = hang.silentEnds == 2;
+            {
+                RelayHold hold(*relay->ServerSocket1);
+                ASSERT_TRUE(WaitFor([&] { return hold.Held(); }));
+                const int endedBefore = ended;
+                const int connectedBefore = connected;
+                ASSERT_TRUE(WaitFor(
+                    [&] { return ended >= endedBefore + hang.silentEnds && connected >= connectedBefore + hang.silentEnds; },
+                    30000))
+                    << ended - endedBefore << " ended, " << connected - connectedBefore << " connected";
+                if (told) {
+                    ASSERT_TRUE(WaitFor([&] { return boxes.Boxes().size() > boxesBefore; }));
+                }
+                EXPECT_EQ(boxes.Boxes().size(), boxesBefore + (told ? 1 : 0));
+            }
+            ASSERT_NO_FATAL_FAILURE(SimulateNew(++humIn, 215));
+            EXPECT_TRUE(Shows(humIn, "21,5"));
+            ASSERT_EQ(boxes.Boxes().size(), boxesBefore + (told ? 1 : 0)) << boxes.Last().text.toStdString();
+            if (told) {
+                EXPECT_EQ(boxes.Last().text,
+                          QString("Socket-Fehler: Keine Antwort vom Server (127.0.0.1, Port %1)").arg(route.remotePort));
+            }
+        }
+        CloseSaysGoodbye();
     }
 }
 
