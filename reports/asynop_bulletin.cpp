@@ -10,10 +10,12 @@
 #include "reports/weather_log.h"
 #include "station/station_data.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdlib>
 #include <exception>
+#include <functional>
 
 namespace ventolux {
 
@@ -21,9 +23,37 @@ namespace {
 
 const QString EndOfHeading = QStringLiteral("SXSX");
 
+const QString ReportFailedText = QStringLiteral("Konnte Zeile nicht in ASYNOP-Datei einfügen");
+const QString CloseFailedText = QStringLiteral("ASYNOP-Datei konnte nicht beendet werden");
+
 void ShowFailure(const QString& text)
 {
     platform::MessageBox(text, QStringLiteral("Fehler"), platform::Buttons::OK, platform::Icon::Error);
+}
+
+// A step that is not taken, told as failed.
+bool Refused(const QString& failure)
+{
+    ShowFailure(failure);
+    return false;
+}
+
+// Appends what `write` writes to the existing file, whole or not at all; a failure shows its box
+// with `failure`. The result says whether it was written.
+bool AppendWhole(const QString& fileName, const QString& failure,
+                 const std::function<void(platform::TextFileWriter&)>& write)
+{
+    try {
+        platform::WholeAppend whole(fileName);
+        platform::TextFileWriter file(fileName, platform::TextFileWriter::Mode::Append);
+        write(file);
+        file.Close();
+        whole.Done();
+        return true;
+    } catch (const std::exception&) {
+        ShowFailure(failure);
+        return false;
+    }
 }
 
 // "ASYNOP " + YY MM DD of the UTC date.
@@ -82,21 +112,22 @@ void CopyFinishedBulletin(const ProgramSettings& s, const QString& programFolder
     platform::CopyFile(work, folder + platform::FormatDateTime(QStringLiteral("yyyy.mm.dd. - hh-nn"), now) + ".txt");
 }
 
-// Whether the working file holds a bulletin of the UTC day `utcDay`: its date line (line 6)
-// names that day. A missing or unreadable file holds none.
+// Whether the working file begins with the whole heading of a bulletin of the UTC day `utcDay`:
+// seven lines, each ended by CR LF, the sixth naming that day and the seventh "SXSX". A missing
+// or unreadable file holds none, and neither does one whose heading was cut part way.
 bool HoldsBulletinOf(const QString& programFolder, const QDate& utcDay)
 {
-    try {
-        platform::TextFileReader file(AsynopWorkFile(programFolder));
-        for (int line = 1; line < 6; ++line) {
-            if (file.Eof())
-                return false;
-            file.ReadLine();
-        }
-        return !file.Eof() && file.ReadLine() == DateLine(utcDay);
-    } catch (const std::exception&) {
+    QFile file(AsynopWorkFile(programFolder));
+    if (!file.open(QIODevice::ReadOnly))
         return false;
+    QByteArrayList heading;
+    while (heading.size() < 7) {
+        const QByteArray line = file.readLine();
+        if (!line.endsWith("\r\n"))
+            return false;
+        heading << line.chopped(2);
     }
+    return heading[5] == platform::ToAnsi(DateLine(utcDay)) && heading[6] == platform::ToAnsi(EndOfHeading);
 }
 
 } // namespace
@@ -155,40 +186,21 @@ bool AsynopAppendReport(const station::StationData& data, const ProgramSettings&
 {
     // The line goes in whole or not at all: a write that fails part way leaves the file as it
     // was, so that the box stands for a missing report, never for a broken one.
-    const QString work = AsynopWorkFile(programFolder);
-    try {
-        platform::WholeAppend whole(work);
-        platform::TextFileWriter file(work, platform::TextFileWriter::Mode::Append);
+    return AppendWhole(AsynopWorkFile(programFolder), ReportFailedText, [&](platform::TextFileWriter& file) {
         const QStringList groups = ReportGroups(data, settings, now);
         for (qsizetype i = 0; i + 1 < groups.size(); ++i)
             file.Write(groups[i]);
         file.WriteLine(groups.last());
-        file.Close();
-        whole.Done();
-        return true;
-    } catch (const std::exception&) {
-        ShowFailure(QStringLiteral("Konnte Zeile nicht in ASYNOP-Datei einfügen"));
-        return false;
-    }
+    });
 }
 
 bool AsynopCloseFile(const ProgramSettings& settings, const QString& programFolder)
 {
-    // The end block, too, goes in whole or not at all.
-    const QString work = AsynopWorkFile(programFolder);
-    try {
-        platform::WholeAppend whole(work);
-        platform::TextFileWriter file(work, platform::TextFileWriter::Mode::Append);
+    return AppendWhole(AsynopWorkFile(programFolder), CloseFailedText, [&](platform::TextFileWriter& file) {
         file.WriteLine(QStringLiteral("/QAM/"));
         file.WriteLine();
         file.WriteLine(settings.ASYNOPNach);
-        file.Close();
-        whole.Done();
-        return true;
-    } catch (const std::exception&) {
-        ShowFailure(QStringLiteral("ASYNOP-Datei konnte nicht beendet werden"));
-        return false;
-    }
+    });
 }
 
 QString AsynopStatusText(const ProgramSettings& settings, const QString& programFolder)
@@ -231,13 +243,15 @@ void AsynopTick(const station::StationData& data, ProgramSettings& settings, con
     // summary the first round of the UTC day starts the day's bulletin: the 00 UTC round, or a
     // later one that finds no bulletin of this day (the 00 UTC round did not run or could not
     // write), so that the bulletin of 18 UTC holds this day's reports alone.
-    bool written = true;
+    // After a heading that could not be written whole the round writes nothing more into the
+    // file: its report line and end block fail with their boxes, as without a working file.
+    bool started = true;
     if (settings.ASYNOPIntervall || h == 0 || !HoldsBulletinOf(programFolder, utc.date()))
-        written = AsynopNewFile(settings, programFolder, now);
-    written = AsynopAppendReport(data, settings, programFolder, now) && written;
+        started = AsynopNewFile(settings, programFolder, now);
+    bool written = started ? AsynopAppendReport(data, settings, programFolder, now) : Refused(ReportFailedText);
     if (!settings.ASYNOPIntervall && h != 18)
         return;
-    written = AsynopCloseFile(settings, programFolder) && written;
+    written = (started ? AsynopCloseFile(settings, programFolder) : Refused(CloseFailedText)) && written;
     if (written)
         CopyFinishedBulletin(settings, programFolder, now);
 }

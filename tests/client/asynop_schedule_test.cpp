@@ -16,6 +16,8 @@
 
 #include "common/file_size_limit.h"
 #include "common/print_qstring.h"
+#include "common/read_only_folder.h"
+#include "common/write_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +30,7 @@
 #include "asynop_record.h"
 
 #include <memory>
+#include <optional>
 
 using namespace ventolux;
 
@@ -69,6 +72,12 @@ QStringList Heading(const QDateTime& start)
     return {"ASYNOP@DL        de:QQ0QQ " + start.toString("dd.MM.yyyy hh:mm:ss") + "   10        0 Bytes",
             "ASYNOP QQ0QQ " + start.toString("dd.MM.yy"), "", "Wetterdaten WMR918", "",
             "ASYNOP " + start.toString("yyMMdd"), "SXSX"};
+}
+
+// The same heading as the file holds it.
+QByteArray HeadingBytes(const QDateTime& start)
+{
+    return Heading(start).join("\r\n").toLatin1() + "\r\n";
 }
 
 QString Report(int day, int utcHour)
@@ -220,37 +229,49 @@ TEST_F(AsynopSchedule, ReportLineCutByAFullDiskAtSixUtc)
     EXPECT_EQ(Texts(boxes), QStringList()) << "no further box";
 }
 
-// The disk is full at 00 UTC while the heading is written, in its last lines: both boxes come
-// and nothing of the cut heading is left, so that the 06 UTC round starts the day's bulletin and
-// the bulletin sent at 18 UTC holds one whole heading.
+// The disk is full at 00 UTC while the heading is written over yesterday's bulletin, in its last
+// lines: both boxes come and nothing of the cut heading is left (in a folder that keeps its
+// files, an empty file: no report line without its heading), so that the 06 UTC round starts the
+// day's bulletin and the bulletin sent at 18 UTC holds one whole heading.
 TEST_F(AsynopSchedule, HeadingCutByAFullDiskAtZeroUtc)
 {
-    const QByteArray heading = Heading(At(17, 0, 0, 5)).join("\r\n").toLatin1() + "\r\n";
+    const QByteArray heading = HeadingBytes(At(17, 0, 0, 5));
     const qsizetype endOfHeading = heading.indexOf("SXSX");
     struct Case {
         const char* what;
         qsizetype room; // bytes the heading may take before the disk is full
+        bool folderKeepsFiles;
     };
     const Case cases[] = {
-        {"cut after the date line", endOfHeading},
-        {"cut inside SXSX", endOfHeading + 2},
-        {"cut between the CR and LF of SXSX", heading.size() - 1},
+        {"cut after the date line", endOfHeading, false},
+        {"cut inside SXSX", endOfHeading + 2, false},
+        {"cut between the CR and LF of SXSX", heading.size() - 1, false},
+        {"cut inside SXSX in a folder that keeps its files", endOfHeading + 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
-        QFile::remove(Work());
         QFile::remove(Target());
         QDir(folder + "ASYNOP-Archiv").removeRecursively();
+        ASSERT_NO_FATAL_FAILURE(WriteFile(Work(), HeadingBytes(At(16, 0, 0, 5)) + "/QAM/\r\n\r\n73 de QQ0QQ\r\n"));
         boxes.Clear();
         ASSERT_NO_FATAL_FAILURE(Start(At(16, 23, 59, 30)));
         {
+            std::optional<ReadOnlyFolder> keeps;
+            if (c.folderKeepsFiles) {
+                keeps.emplace(folder);
+                if (!keeps->Refuses())
+                    continue; // this file system cannot make a folder keep its files
+            }
             FileSizeLimit full(rlim_t(c.room));
             ASSERT_TRUE(full.Active());
             RoundAt(At(17, 0, 0, 5));
         }
         EXPECT_EQ(Texts(boxes), QStringList({"Fehler: ASYNOP-Datei konnte nicht eröffnet werden", kReportBox}));
-        EXPECT_FALSE(QFile::exists(Work())) << "left of the heading: " << Bytes(Work()).toStdString();
+        if (c.folderKeepsFiles)
+            EXPECT_EQ(Bytes(Work()).toStdString(), "") << "what the round left in the file";
+        else
+            EXPECT_FALSE(QFile::exists(Work())) << "left of the heading: " << Bytes(Work()).toStdString();
         boxes.Clear();
 
         RoundAt(At(17, 6, 0, 5));
@@ -262,5 +283,43 @@ TEST_F(AsynopSchedule, HeadingCutByAFullDiskAtZeroUtc)
         EXPECT_EQ(Lines(Target()), expected) << "the bulletin sent at 18 UTC";
         EXPECT_EQ(Bytes(Archived(At(17, 18, 0, 5))), Bytes(Target()));
         EXPECT_EQ(Texts(boxes), QStringList()) << "no further box";
+    }
+}
+
+// Ventolux ended part way through the 00 UTC heading (a power cut, a crash), or the cut heading
+// could be neither removed nor emptied: started again in the morning, the working file has the
+// day's date line without the rest of its heading. It is no bulletin of the day: the 06 UTC
+// round starts the day's bulletin, and the one sent at 18 UTC holds one whole heading.
+TEST_F(AsynopSchedule, AWorkingFileWithItsHeadingCutIsNoBulletinOfTheDay)
+{
+    const QByteArray heading = HeadingBytes(At(17, 0, 0, 5));
+    const qsizetype endOfHeading = heading.indexOf("SXSX");
+    struct Case {
+        const char* what;
+        qsizetype kept; // bytes of the heading in the file
+    };
+    const Case cases[] = {
+        {"cut after the date line", endOfHeading},
+        {"cut inside SXSX", endOfHeading + 2},
+        {"cut between the CR and LF of SXSX", heading.size() - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        QFile::remove(Target());
+        QDir(folder + "ASYNOP-Archiv").removeRecursively();
+        ASSERT_NO_FATAL_FAILURE(WriteFile(Work(), heading.left(c.kept)));
+        boxes.Clear();
+        ASSERT_NO_FATAL_FAILURE(Start(At(17, 5, 59, 30)));
+
+        RoundAt(At(17, 6, 0, 5));
+        QStringList expected = Heading(At(17, 6, 0, 5)) << Report(17, 6);
+        EXPECT_EQ(Lines(Work()), expected) << "06 UTC starts the day's bulletin";
+        RoundAt(At(17, 12, 0, 5));
+        RoundAt(At(17, 18, 0, 5));
+        expected << Report(17, 12) << Report(17, 18) << "/QAM/" << "" << "73 de QQ0QQ";
+        EXPECT_EQ(Lines(Target()), expected) << "the bulletin sent at 18 UTC";
+        EXPECT_TRUE(Bytes(Target()).startsWith(HeadingBytes(At(17, 6, 0, 5)))) << Bytes(Target()).toStdString();
+        EXPECT_EQ(Texts(boxes), QStringList()) << "no box";
     }
 }
