@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <semaphore>
@@ -86,8 +87,20 @@ private:
     std::thread thread_; // last: starts once the rest is there
 };
 
+// The port Ventolux connects to for the relay.
+struct Route {
+    const char* what;
+    quint16 remotePort;
+};
+
 class RelayEndToEnd : public ::testing::Test {
 protected:
+    // Directly to the relay, and through the forwarder to it.
+    std::array<Route, 2> Routes(const sim::PortForwarder& forwarder) const
+    {
+        return {{{"direct", port}, {"behind a forwarder", forwarder.Port()}}};
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(relayFolder.isValid());
@@ -415,11 +428,7 @@ TEST_F(RelayEndToEnd, AnUntouchedOkDuringAnOutageIsAnsweredByItsFirstFailedAttem
 {
     sim::PortForwarder forwarder(port);
     ASSERT_TRUE(forwarder.IsReady()) << forwarder.ErrorText().toStdString();
-    struct Route {
-        const char* what;
-        quint16 remotePort;
-    };
-    const Route routes[] = {{"direct", port}, {"behind a forwarder", forwarder.Port()}};
+    const std::array<Route, 2> routes = Routes(forwarder);
     ASSERT_NO_FATAL_FAILURE(Simulate({"--hum-in", "45", "--temp-in", "21.5"}));
     int humIn = 45;
     int tempIn = 215;
@@ -516,11 +525,7 @@ TEST_F(RelayEndToEnd, TheDialogOkTowardsAStoppedRelayIsAnsweredAtOnceAndAktivCon
 {
     sim::PortForwarder forwarder(port);
     ASSERT_TRUE(forwarder.IsReady()) << forwarder.ErrorText().toStdString();
-    struct Route {
-        const char* what;
-        quint16 remotePort;
-    };
-    const Route routes[] = {{"direct", port}, {"behind a forwarder", forwarder.Port()}};
+    const std::array<Route, 2> routes = Routes(forwarder);
     Simulate({"--hum-in", "45", "--temp-in", "21.5"});
     int humIn = 62;
     for (const Route& route : routes) {
@@ -563,11 +568,7 @@ TEST_F(RelayEndToEnd, ARelayBackFromAHangIsToldOnlyAfterTwoSilentConnections)
 {
     sim::PortForwarder forwarder(port);
     ASSERT_TRUE(forwarder.IsReady()) << forwarder.ErrorText().toStdString();
-    struct Route {
-        const char* what;
-        quint16 remotePort;
-    };
-    const Route routes[] = {{"direct", port}, {"behind a forwarder", forwarder.Port()}};
+    const std::array<Route, 2> routes = Routes(forwarder);
     struct Hang {
         const char* what;
         int silentEnds; // connections ended for silence before the relay is back
@@ -586,8 +587,10 @@ TEST_F(RelayEndToEnd, ARelayBackFromAHangIsToldOnlyAfterTwoSilentConnections)
         socket.SilenceMs = 1000;
         int connected = 0;
         int ended = 0;
+        int answers = 0;
         QObject::connect(&socket, &QAbstractSocket::connected, [&] { ++connected; });
         QObject::connect(&socket, &QAbstractSocket::disconnected, [&] { ++ended; });
+        QObject::connect(&socket, &QIODevice::readyRead, [&] { ++answers; });
         form->C1->trigger();
         form->tmrSekunden->SetInterval(50); // the requests of a minute in a few seconds
         ASSERT_TRUE(Shows(humIn, "21,5"));
@@ -610,6 +613,10 @@ TEST_F(RelayEndToEnd, ARelayBackFromAHangIsToldOnlyAfterTwoSilentConnections)
                 }
                 EXPECT_EQ(boxes.Boxes().size(), boxesBefore + (told ? 1 : 0));
             }
+            // Served again, so the relay listens anew: a process started while it does so would
+            // take its old socket along and keep the port.
+            const int answered = answers;
+            ASSERT_TRUE(WaitFor([&] { return answers > answered; }, 30000)) << "not served again";
             ASSERT_NO_FATAL_FAILURE(SimulateNew(++humIn, 215));
             EXPECT_TRUE(Shows(humIn, "21,5"));
             ASSERT_EQ(boxes.Boxes().size(), boxesBefore + (told ? 1 : 0)) << boxes.Last().text.toStdString();
