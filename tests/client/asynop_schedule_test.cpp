@@ -145,6 +145,31 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return ticks->size() >= before + 2; }, 15000)) << "the minute timer stood still";
     }
 
+    // A case after another: the window of the last one ends, and its copies and boxes go.
+    void NextCase()
+    {
+        TearDown();
+        QFile::remove(Target());
+        QDir(folder + "ASYNOP-Archiv").removeRecursively();
+        boxes.Clear();
+    }
+
+    // The rounds of 06, 12 and 18 UTC on the 17th: the first starts the day's bulletin, and the
+    // one sent and archived at 18 UTC holds its whole heading, the three reports and the end block.
+    void DaysBulletinFromSixUtc()
+    {
+        RoundAt(At(17, 6, 0, 5));
+        QStringList expected = Heading(At(17, 6, 0, 5)) << Report(17, 6);
+        EXPECT_EQ(Lines(Work()), expected) << "06 UTC starts the day's bulletin";
+        RoundAt(At(17, 12, 0, 5));
+        RoundAt(At(17, 18, 0, 5));
+        expected << Report(17, 12) << Report(17, 18) << "/QAM/" << "" << "73 de QQ0QQ";
+        EXPECT_EQ(Lines(Target()), expected) << "the bulletin sent at 18 UTC";
+        EXPECT_TRUE(Bytes(Target()).startsWith(HeadingBytes(At(17, 6, 0, 5)))) << Bytes(Target()).toStdString();
+        EXPECT_EQ(Bytes(Archived(At(17, 18, 0, 5))), Bytes(Target()));
+        EXPECT_EQ(Texts(boxes), QStringList()) << "no further box";
+    }
+
     QString Work() const { return AsynopWorkFile(folder); }
     QString Target() const { return folder + "asynop.txt"; }
     QString Archived(const QDateTime& moment) const
@@ -250,11 +275,8 @@ TEST_F(AsynopSchedule, HeadingCutByAFullDiskAtZeroUtc)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        QFile::remove(Target());
-        QDir(folder + "ASYNOP-Archiv").removeRecursively();
+        NextCase();
         ASSERT_NO_FATAL_FAILURE(WriteFile(Work(), HeadingBytes(At(16, 0, 0, 5)) + "/QAM/\r\n\r\n73 de QQ0QQ\r\n"));
-        boxes.Clear();
         ASSERT_NO_FATAL_FAILURE(Start(At(16, 23, 59, 30)));
         {
             std::optional<ReadOnlyFolder> keeps;
@@ -273,16 +295,7 @@ TEST_F(AsynopSchedule, HeadingCutByAFullDiskAtZeroUtc)
         else
             EXPECT_FALSE(QFile::exists(Work())) << "left of the heading: " << Bytes(Work()).toStdString();
         boxes.Clear();
-
-        RoundAt(At(17, 6, 0, 5));
-        QStringList expected = Heading(At(17, 6, 0, 5)) << Report(17, 6);
-        EXPECT_EQ(Lines(Work()), expected) << "06 UTC starts the day's bulletin";
-        RoundAt(At(17, 12, 0, 5));
-        RoundAt(At(17, 18, 0, 5));
-        expected << Report(17, 12) << Report(17, 18) << "/QAM/" << "" << "73 de QQ0QQ";
-        EXPECT_EQ(Lines(Target()), expected) << "the bulletin sent at 18 UTC";
-        EXPECT_EQ(Bytes(Archived(At(17, 18, 0, 5))), Bytes(Target()));
-        EXPECT_EQ(Texts(boxes), QStringList()) << "no further box";
+        ASSERT_NO_FATAL_FAILURE(DaysBulletinFromSixUtc());
     }
 }
 
@@ -305,21 +318,9 @@ TEST_F(AsynopSchedule, AWorkingFileWithItsHeadingCutIsNoBulletinOfTheDay)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        QFile::remove(Target());
-        QDir(folder + "ASYNOP-Archiv").removeRecursively();
+        NextCase();
         ASSERT_NO_FATAL_FAILURE(WriteFile(Work(), heading.left(c.kept)));
-        boxes.Clear();
         ASSERT_NO_FATAL_FAILURE(Start(At(17, 5, 59, 30)));
-
-        RoundAt(At(17, 6, 0, 5));
-        QStringList expected = Heading(At(17, 6, 0, 5)) << Report(17, 6);
-        EXPECT_EQ(Lines(Work()), expected) << "06 UTC starts the day's bulletin";
-        RoundAt(At(17, 12, 0, 5));
-        RoundAt(At(17, 18, 0, 5));
-        expected << Report(17, 12) << Report(17, 18) << "/QAM/" << "" << "73 de QQ0QQ";
-        EXPECT_EQ(Lines(Target()), expected) << "the bulletin sent at 18 UTC";
-        EXPECT_TRUE(Bytes(Target()).startsWith(HeadingBytes(At(17, 6, 0, 5)))) << Bytes(Target()).toStdString();
-        EXPECT_EQ(Texts(boxes), QStringList()) << "no box";
+        ASSERT_NO_FATAL_FAILURE(DaysBulletinFromSixUtc());
     }
 }

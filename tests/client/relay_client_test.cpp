@@ -86,6 +86,20 @@ protected:
 
     QString Text(const char* label) const { return form->findChild<QLabel*>(label)->text(); }
 
+    // The server takes the next connection and answers a request on it.
+    bool AnswersTheNextConnection()
+    {
+        if (!server.Accept() || !WaitFor([&] { return socket->Active(); }))
+            return false;
+        const qint64 before = server.received.size();
+        Step(3);
+        if (server.Received(int(before) + 1).size() <= before)
+            return false;
+        QSignalSpy reads(socket, &QIODevice::readyRead);
+        server.Send(Bytes({0x8F}));
+        return WaitFor([&] { return reads.count() > 0; });
+    }
+
     // Client mode as if loaded at start: "Aktiv" opens the relay connection.
     void LoadedClientMode()
     {
@@ -516,18 +530,10 @@ TEST_F(RelayClient, ARelayThatStaysDownAfterItsCloseIsToldOnceFromTheFourthFaile
             if (state == QAbstractSocket::ConnectingState)
                 boxesAtAttempt.push_back(boxes.Boxes().size());
         });
-    QSignalSpy reads(socket, &QIODevice::readyRead);
 
     for (qsizetype outage = 1; outage <= 2; ++outage) {
         SCOPED_TRACE(outage);
-        ASSERT_TRUE(server.Accept());
-        ASSERT_TRUE(WaitFor([&] { return socket->Active(); }));
-        const qint64 before = server.received.size();
-        Step(3);
-        ASSERT_GT(server.Received(int(before) + 1).size(), before);
-        reads.clear();
-        server.Send(Bytes({0x8F})); // an answer: the relay works
-        ASSERT_TRUE(WaitFor([&] { return reads.count() > 0; }));
+        ASSERT_TRUE(AnswersTheNextConnection()) << "the relay works";
 
         boxesAtAttempt.clear();
         server.server.close();
@@ -585,25 +591,11 @@ TEST_F(RelayClient, BehindAForwarderAConnectionEndedBeforeAnyAnswerIsAFailedAtte
         if (asks)
             Step(3);
     });
-    QSignalSpy reads(socket, &QIODevice::readyRead);
-
-    // The relay takes the next connection and answers a request on it.
-    const auto answered = [&] {
-        if (!server.Accept() || !WaitFor([&] { return socket->Active(); }))
-            return false;
-        const qint64 before = server.received.size();
-        Step(3);
-        if (server.Received(int(before) + 1).size() <= before)
-            return false;
-        reads.clear();
-        server.Send(Bytes({0x8F}));
-        return WaitFor([&] { return reads.count() > 0; });
-    };
     const auto firstAttempts = [&](std::size_t n) {
         return std::vector<qsizetype>(boxesAtAttempt.begin(), boxesAtAttempt.begin() + qsizetype(n));
     };
 
-    ASSERT_TRUE(answered());
+    ASSERT_TRUE(AnswersTheNextConnection());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         asks = c.asks;
@@ -635,7 +627,7 @@ TEST_F(RelayClient, BehindAForwarderAConnectionEndedBeforeAnyAnswerIsAFailedAtte
                 EXPECT_EQ(boxes.Boxes().size(), told + 2);
             }
             QObject::disconnect(forwarder);
-            ASSERT_TRUE(answered()) << "the relay is back";
+            ASSERT_TRUE(AnswersTheNextConnection()) << "the relay is back";
         }
 
         // The relay's ordinary restarts, more of them in a row than pass quietly.
@@ -645,7 +637,7 @@ TEST_F(RelayClient, BehindAForwarderAConnectionEndedBeforeAnyAnswerIsAFailedAtte
         const qsizetype told = boxes.Boxes().size();
         for (int restart = 0; restart < 5; ++restart) {
             server.peer->close();
-            ASSERT_TRUE(answered()) << restart;
+            ASSERT_TRUE(AnswersTheNextConnection()) << restart;
         }
         EXPECT_EQ(boxes.Boxes().size(), told);
     }
@@ -719,18 +711,6 @@ TEST_F(RelayClient, ARelayBackFromAHangEndsTheWaitingConnectionAsInItsOrdinaryRe
             if (state == QAbstractSocket::ConnectingState)
                 boxesAtAttempt.push_back(boxes.Boxes().size());
         });
-    QSignalSpy reads(socket, &QIODevice::readyRead);
-    const auto answered = [&] {
-        if (!server.Accept() || !WaitFor([&] { return socket->Active(); }))
-            return false;
-        const qint64 before = server.received.size();
-        Step(3);
-        if (server.Received(int(before) + 1).size() <= before)
-            return false;
-        reads.clear();
-        server.Send(Bytes({0x8F}));
-        return WaitFor([&] { return reads.count() > 0; });
-    };
     // The relay hangs: its connection is ended for silence, and the next one waits for it.
     const auto hangs = [&] {
         QTcpSocket* hung = server.peer;
@@ -740,11 +720,11 @@ TEST_F(RelayClient, ARelayBackFromAHangEndsTheWaitingConnectionAsInItsOrdinaryRe
         }) && server.Accept() && WaitFor([&] { return socket->Active(); });
     };
 
-    ASSERT_TRUE(answered());
+    ASSERT_TRUE(AnswersTheNextConnection());
     ASSERT_TRUE(hangs());
     socket->RetryMs = kNever; // only the short wait lets the test go on
     server.peer->close();     // back, the relay restarts
-    ASSERT_TRUE(answered()) << "not served again after the short wait";
+    ASSERT_TRUE(AnswersTheNextConnection()) << "not served again after the short wait";
     EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
 
     socket->RetryMs = 50;
