@@ -99,7 +99,7 @@ private:
     bool open_ = false;        // between Open and Close
     bool outageTold_ = false;  // this outage has had its box
     int quietFailures_ = 0;    // failed attempts still to pass without a box
-    int silentEnds_ = 0;       // connections ended for silence since the last byte or the relay's restart
+    int silentEnds_ = 0;       // connections ended for silence since the last byte or restart
     bool answered_ = false;    // something came back since the current or last attempt began
     bool restarted_ = false;   // the relay's restart ended the current or last attempt's connection
     QString boxText_;          // the text of the last outage box shown

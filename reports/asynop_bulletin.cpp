@@ -242,7 +242,7 @@ void AsynopTick(const station::StationData& data, ProgramSettings& settings, con
     // copies nothing, so that no earlier bulletin goes out under this round's time. In the day
     // summary the first round of the UTC day starts the day's bulletin: the 00 UTC round, or a
     // later one that finds no bulletin of this day (the 00 UTC round did not run or could not
-    // write), so that the bulletin of 18 UTC holds this day's reports alone.
+    // write its whole heading), so that the bulletin of 18 UTC holds this day's reports alone.
     // After a heading that could not be written whole the round writes nothing more into the
     // file: its report line and end block fail with their boxes, as without a working file.
     bool started = true;

@@ -50,9 +50,10 @@ struct AsynopTickState {
 // The scheduler of the 60-second timer: at minute 0 of the synoptic hours 00, 06, 12 and 18
 // UTC it builds the bulletin, and copies each finished one to ASYNOPDatei and the archive. In
 // the day summary (ASYNOPIntervall 0) the 00 UTC round starts the day's bulletin, and so does a
-// round at 06, 12 or 18 UTC whose working file holds no bulletin of that UTC day (its date line
-// names another day, or there is none). A round in which a step could not write the working
-// file makes no copies.
+// round at 06, 12 or 18 UTC whose working file holds no bulletin of that UTC day (its heading
+// names another day or is not whole, or there is none). A round whose heading could not be
+// written whole writes nothing more into the file, and a round in which a step could not write
+// the working file makes no copies.
 void AsynopTick(const station::StationData& data, ProgramSettings& settings, const QString& programFolder,
                 const QDateTime& now, AsynopTickState& state);
 
