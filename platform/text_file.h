@@ -49,6 +49,11 @@ private:
 // that fails part way (a full disk) leaves no piece of a line behind, and the next one starts
 // on a line of its own. Made inside the try block before the writer, the writer is closed and
 // the file put back before the handler runs (and before its box is shown).
+//
+// A last line without its line end is what a program that ended part way through a step left
+// (a crash, a power cut): that cut part is taken back first, so that nothing of it stays before
+// the step's own lines; a file that holds nothing but it is removed, as that step would have
+// removed it. When it cannot be taken back, this throws EInOutError and the file stays as it is.
 class WholeAppend {
 public:
     explicit WholeAppend(const QString& fileName);
@@ -56,7 +61,8 @@ public:
     WholeAppend(const WholeAppend&) = delete;
     WholeAppend& operator=(const WholeAppend&) = delete;
 
-    // Whether the file was there when this was made.
+    // Whether there is a file to append to: it was there when this was made, and not only with a
+    // cut line that could be removed.
     bool Existed() const { return existed_; }
     // The step is written: the file stays as it is.
     void Done() { done_ = true; }

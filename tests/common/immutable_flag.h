@@ -1,7 +1,8 @@
 #pragma once
 
 // The file system's immutable flag (chattr +i): a file or folder so marked refuses every change,
-// also by root. Only root may set or clear it, and not every file system has it.
+// also by root. Only root may set or clear it (and the append-only flag), and not every file
+// system has them.
 
 #include <QFile>
 #include <QString>
@@ -12,8 +13,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-// Sets or clears the flag; false when the file system or the caller's rights do not allow it.
-inline bool SetImmutableFlag(const QString& path, bool on)
+// Sets or clears one of the file system's flags of a file (FS_IMMUTABLE_FL, FS_APPEND_FL); false
+// when the file system or the caller's rights do not allow it.
+inline bool SetFileFlag(const QString& path, int flag, bool on)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -21,12 +23,37 @@ inline bool SetImmutableFlag(const QString& path, bool on)
     int flags = 0;
     bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
     if (ok) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        flags = on ? (flags | flag) : (flags & ~flag);
         ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
     }
     ::close(fd);
     return ok;
 }
+
+inline bool SetImmutableFlag(const QString& path, bool on)
+{
+    return SetFileFlag(path, FS_IMMUTABLE_FL, on);
+}
+
+// The append-only flag (chattr +a): the file takes writes at its end only, and cannot be cut
+// back; set for the object's life where root's file system allows it.
+class AppendOnlyFlag {
+public:
+    explicit AppendOnlyFlag(const QString& path) : m_path(path), m_set(SetFileFlag(path, FS_APPEND_FL, true)) {}
+    ~AppendOnlyFlag()
+    {
+        if (m_set)
+            SetFileFlag(m_path, FS_APPEND_FL, false);
+    }
+    AppendOnlyFlag(const AppendOnlyFlag&) = delete;
+    AppendOnlyFlag& operator=(const AppendOnlyFlag&) = delete;
+
+    bool Set() const { return m_set; }
+
+private:
+    QString m_path;
+    bool m_set;
+};
 
 // Takes the write bits of a file or folder away (mode readOnly) and, for root, who ignores them,
 // sets the immutable flag where it can; both undone on destruction (mode writable).

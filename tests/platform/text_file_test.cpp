@@ -2,6 +2,7 @@
 #include "platform/text_file.h"
 
 #include "common/file_size_limit.h"
+#include "common/immutable_flag.h"
 #include "common/read_only_folder.h"
 
 #include <QFile>
@@ -214,6 +215,73 @@ TEST(WholeRewrite, ACutRewriteLeavesNothingOfItselfBehind)
             break;
         }
     }
+}
+
+// A file left ending in a cut line by a program that ended part way through a step: the cut part
+// is taken back before the next step appends, so that the step's line starts a line of its own,
+// also when that step fails in turn. Whole lines stay, and a file with nothing but a cut line
+// is no file to append to.
+TEST(WholeAppend, ALastLineWithoutItsEndIsTakenBackBeforeTheStep)
+{
+    const QByteArray longCut(5000, 'x'); // more than one read from the end
+    struct Case {
+        const char* what;
+        QByteArray left;
+        bool stepFails;
+        std::optional<QByteArray> after; // none: no file
+    };
+    const Case cases[] = {
+        {"whole lines", "eins\r\nzwei\r\n", false, "eins\r\nzwei\r\nneu\r\n"},
+        {"cut part way through a line", "eins\r\nzw", false, "eins\r\nneu\r\n"},
+        {"a CR without its LF", "eins\r\nzwei\r", false, "eins\r\nneu\r\n"},
+        {"a cut line longer than one read", "eins\r\n" + longCut, false, "eins\r\nneu\r\n"},
+        {"lines ended by LF alone, edited elsewhere", "eins\nzwei\n", false, "eins\nzwei\nneu\r\n"},
+        {"nothing but a cut line", "ASYN", false, std::nullopt},
+        {"an empty file", "", false, "neu\r\n"},
+        {"cut, and the step fails too", "eins\r\nzw", true, "eins\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString name = dir.filePath("asynoptmp.txt");
+        Put(name, c.left);
+        try {
+            WholeAppend whole(name);
+            EXPECT_EQ(whole.Existed(), c.after.has_value());
+            TextFileWriter writer(name, TextFileWriter::Mode::Append);
+            writer.WriteLine("neu");
+            writer.Close();
+            if (!c.stepFails)
+                whole.Done();
+        } catch (const EInOutError& e) {
+            EXPECT_FALSE(c.after) << e.Message().toStdString();
+        }
+        if (c.after)
+            EXPECT_EQ(Bytes(name), *c.after);
+        else
+            EXPECT_FALSE(QFile::exists(name)) << Bytes(name).toStdString();
+    }
+}
+
+// A cut part that cannot be taken back (an append-only file) fails the step before it writes:
+// the file stays as it is.
+TEST(WholeAppend, ACutPartThatCannotBeTakenBackFailsTheStep)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("asynoptmp.txt");
+    Put(name, "eins\r\nzw");
+    {
+        AppendOnlyFlag appendOnly(name);
+        if (!appendOnly.Set())
+            GTEST_SKIP() << "the append-only flag needs root and a file system that has it";
+        try {
+            WholeAppend whole(name);
+            ADD_FAILURE() << "the cut part was taken back from an append-only file";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message().toStdString(), "Zugriff verweigert");
+        }
+    }
+    EXPECT_EQ(Bytes(name), "eins\r\nzw");
 }
 
 TEST(TextFileReader, LinesEndWithCrLfLfOrCr)
