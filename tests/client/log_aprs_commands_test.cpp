@@ -6,13 +6,16 @@
 #include "reports/aprsprop_dialog.h"
 #include "reports/logprop_dialog.h"
 #include "reports/program_settings.h"
+#include "reports/weather_log.h"
 #include "station/station_data.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -100,4 +103,45 @@ TEST_F(LogAprsCommands, LogDialogSetsTheMainWindowsTimer)
     logprop = nullptr;
     EXPECT_EQ(form->logtimer->Interval(), 15u * 60000u);
     EXPECT_TRUE(form->logtimer->Enabled());
+}
+
+// The day's log was left ending in a cut line (the PC switched off while a line was written, or
+// a power cut kept a CR without its LF): the log timer's next line takes the cut part back and
+// starts a line of its own. A file that holds nothing but a cut header is made anew.
+TEST_F(LogAprsCommands, ALogLineLeftCutIsTakenBackBeforeTheTimersNextLine)
+{
+    auto line = [](const QString& text) { return text.toLatin1() + "\r\n"; };
+    const QByteArray header = line(WeatherLogHeader());
+    const QByteArray value = line(WeatherLogLine(data, platform::Now()));
+    struct Case {
+        const char* what;
+        QByteArray left;  // the log as the ended program left it
+        QByteArray whole; // what stays of it
+    };
+    const Case cases[] = {
+        {"cut part way through a line", header + value + value.left(30), header + value},
+        {"a CR without its LF", header + value + value.chopped(1), header + value},
+        {"the header cut part way", header.left(20), header},
+    };
+    const QString log = folder + "t14.12.2002.txt";
+    QSignalSpy ticks(form->logtimer, &platform::TTimer::Timer);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(c.left), c.left.size());
+        file.close();
+        ticks.clear();
+        form->logtimer->SetInterval(30);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ticks.isEmpty(); }, 15000)) << "the log timer stood still";
+        form->logtimer->SetEnabled(false);
+        QByteArray expected = c.whole;
+        for (qsizetype i = 0; i < ticks.size(); ++i)
+            expected += value;
+        QFile written(log);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll().toStdString(), expected.toStdString());
+        form->logtimer->SetEnabled(true);
+    }
+    EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
 }

@@ -1,4 +1,5 @@
 #include "common/file_size_limit.h"
+#include "common/immutable_flag.h"
 #include "common/read_only_file.h"
 #include "common/read_only_folder.h"
 #include "platform/clock.h"
@@ -520,6 +521,30 @@ TEST_F(AsynopFolder, AReportOrEndBlockCutByAFullDiskLeavesTheFileAsItWas)
         EXPECT_EQ(Bytes(Work()), kept + next) << "the next line starts on a line of its own";
         EXPECT_EQ(boxes.Boxes().size(), 1);
     }
+}
+
+// A working file left ending in a cut line whose cut part cannot be taken back (an append-only
+// file): the report line and the end block fail with their boxes and write nothing.
+TEST_F(AsynopFolder, ACutLineThatCannotBeTakenBackFailsTheStepWithItsBox)
+{
+    ASSERT_TRUE(AsynopNewFile(settings, folder, At(15, 1)));
+    ASSERT_TRUE(AsynopAppendReport(data, settings, folder, At(15, 1)));
+    QFile cut(Work());
+    ASSERT_TRUE(cut.open(QIODevice::Append));
+    cut.write("QQ0QQ  1506");
+    cut.close();
+    const QByteArray left = Bytes(Work());
+    {
+        AppendOnlyFlag appendOnly(Work());
+        if (!appendOnly.Set())
+            GTEST_SKIP() << "the append-only flag needs root and a file system that has it";
+        EXPECT_FALSE(AsynopAppendReport(data, settings, folder, At(15, 7)));
+        EXPECT_FALSE(AsynopCloseFile(settings, folder));
+    }
+    ASSERT_EQ(boxes.Boxes().size(), 2);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Konnte Zeile nicht in ASYNOP-Datei einfügen");
+    EXPECT_EQ(boxes.Boxes()[1].text, "ASYNOP-Datei konnte nicht beendet werden");
+    EXPECT_EQ(Bytes(Work()), left) << "nothing written";
 }
 
 // The working file of the last round cannot be written when the next bulletin is due: the
