@@ -1,7 +1,8 @@
 // The ASYNOP day bulletin built by the main window's real minute timer on the test's clock:
 // the bulletin sent at 18 UTC holds the day's heading and the day's whole report lines alone,
-// also after a morning start on yesterday's finished bulletin and after a report line that a
-// full disk cut off, or a heading that it cut.
+// also after a morning start on yesterday's finished bulletin, after a report line that a
+// full disk cut off, or a heading that it cut, and after a line that Ventolux left cut when it
+// ended part way.
 #include "client/main_window.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"

@@ -133,6 +133,7 @@ TEST_F(LogAprsCommands, ALogLineLeftCutIsTakenBackBeforeTheTimersNextLine)
         file.close();
         ticks.clear();
         form->logtimer->SetInterval(30);
+        form->logtimer->SetEnabled(true);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !ticks.isEmpty(); }, 15000)) << "the log timer stood still";
         form->logtimer->SetEnabled(false);
         QByteArray expected = c.whole;
@@ -141,7 +142,6 @@ TEST_F(LogAprsCommands, ALogLineLeftCutIsTakenBackBeforeTheTimersNextLine)
         QFile written(log);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         EXPECT_EQ(written.readAll().toStdString(), expected.toStdString());
-        form->logtimer->SetEnabled(true);
     }
     EXPECT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
 }
