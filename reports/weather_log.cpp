@@ -4,6 +4,7 @@
 #include "platform/locale.h"
 #include "platform/message_box.h"
 #include "platform/text_file.h"
+#include "platform/whole_append.h"
 #include "reports/program_settings.h"
 #include "reports/report_common.h"
 #include "station/station_data.h"
