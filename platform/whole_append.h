@@ -1,9 +1,18 @@
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 // Steps that write lines into a text file go in whole or not at all.
 namespace platform {
+
+// A fixed text as a piece of a line pattern, as it stands in the file (a character without a
+// Windows-1252 byte as "?").
+QString LiteralText(const QString& text);
+// The lines that a writer writes into its file: each pattern a regular expression of one whole
+// line, without its line end.
+QRegularExpression OwnLines(const QStringList& patterns);
 
 // What one step adds to the end of a text file goes in whole or not at all. Made before the
 // file is opened, it remembers the file's size, or that there is no such file; unless Done()
@@ -12,27 +21,38 @@ namespace platform {
 // on a line of its own. Made inside the try block before the writer, the writer is closed and
 // the file put back before the handler runs (and before its box is shown).
 //
-// A last line without its line end is what a program that ended part way through a step left
-// (a crash, a power cut): that cut part is taken back first, so that nothing of it stays before
-// the step's own lines; a file that holds nothing but it is removed, as that step would have
-// removed it. When it cannot be taken back, this throws EInOutError and the file stays as it is.
+// A last line without its line end that begins like one of the writer's `ownLines`, short of the
+// whole line, is what a program that ended part way through a step left (a crash, a power cut):
+// it is taken back first, so that nothing of it stays before the step's lines; a file that holds
+// nothing but it is removed, as that step would have removed it. Where it cannot be removed, it
+// is emptied and counts as no file; a step that fails then puts the cut line back, so that the
+// next one finds the file as this one did.
+// Any other last line without its end (a note typed at the end, a whole line saved without its
+// end, a file with CR line ends) stays as it is and gets its line end first: CR LF, or the LF
+// alone after a CR. When the file cannot be changed so, this throws EInOutError and the file
+// stays as it is.
 class WholeAppend {
 public:
-    explicit WholeAppend(const QString& fileName);
+    WholeAppend(const QString& fileName, const QRegularExpression& ownLines);
     ~WholeAppend();
     WholeAppend(const WholeAppend&) = delete;
     WholeAppend& operator=(const WholeAppend&) = delete;
 
     // Whether there is a file to append to: it was there when this was made, and not only with a
-    // cut line that could be removed.
-    bool Existed() const { return existed_; }
+    // cut line.
+    bool Existed() const { return present_ && !emptied_; }
     // The step is written: the file stays as it is.
     void Done() { done_ = true; }
 
 private:
+    void TakeBack(qint64 start, const QByteArray& cut);
+    void EndLastLine(const QByteArray& lineEnd);
+
     QString fileName_;
-    bool existed_;
+    bool present_;
     qint64 size_;
+    bool emptied_ = false;
+    QByteArray cut_; // what an emptied file held
     bool done_ = false;
 };
 

@@ -13,7 +13,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
+#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <functional>
@@ -23,6 +25,7 @@ namespace ventolux {
 namespace {
 
 const QString EndOfHeading = QStringLiteral("SXSX");
+const QString EndOfBulletin = QStringLiteral("/QAM/");
 
 const QString ReportFailedText = QStringLiteral("Konnte Zeile nicht in ASYNOP-Datei einfügen");
 const QString CloseFailedText = QStringLiteral("ASYNOP-Datei konnte nicht beendet werden");
@@ -39,29 +42,25 @@ bool Refused(const QString& failure)
     return false;
 }
 
-// Appends what `write` writes to the existing file, whole or not at all; a failure shows its box
-// with `failure`. The result says whether it was written.
-bool AppendWhole(const QString& fileName, const QString& failure,
-                 const std::function<void(platform::TextFileWriter&)>& write)
-{
-    try {
-        platform::WholeAppend whole(fileName);
-        platform::TextFileWriter file(fileName, platform::TextFileWriter::Mode::Append);
-        write(file);
-        file.Close();
-        whole.Done();
-        return true;
-    } catch (const std::exception&) {
-        ShowFailure(failure);
-        return false;
-    }
-}
-
 // "ASYNOP " + YY MM DD of the UTC date.
 QString DateLine(const QDate& date)
 {
     return "ASYNOP " + ZeroPad(2, float(date.year() - 2000)) + ZeroPad(2, float(date.month()))
         + ZeroPad(2, float(date.day()));
+}
+
+// The report line's first group: the sender, padded.
+QString SenderGroup(const ProgramSettings& s)
+{
+    return s.ASYNOPAbsender.leftJustified(6, u' ') + u' ';
+}
+
+// The position groups; shorter positions get leading zeros, so that the default "080" gives a
+// valid 0080.
+QString PositionGroups(const ProgramSettings& s)
+{
+    return " 99" + s.ASYNOPLat.rightJustified(3, u'0') + u' ' + QString::number(s.ASYNOPErdquadrant)
+        + s.ASYNOPLong.rightJustified(4, u'0') + u' ';
 }
 
 // The report line's groups in their order; the last one carries the "=".
@@ -70,11 +69,9 @@ QStringList ReportGroups(const station::StationData& d, const ProgramSettings& s
     const QDateTime utc = AsynopUtc(now, s.Zeitzone);
     const int iR = d.Rain.OutOfRange ? 4 : (d.Rain.Rate != 0 ? 1 : 3);
     QStringList groups;
-    groups << s.ASYNOPAbsender.leftJustified(6, u' ') + u' ';
+    groups << SenderGroup(s);
     groups << ZeroPad(2, float(utc.date().day())) + ZeroPad(2, float(utc.time().hour())) + u'1';
-    // Shorter positions get leading zeros, so that the default "080" gives a valid 0080.
-    groups << " 99" + s.ASYNOPLat.rightJustified(3, u'0') + u' ' + QString::number(s.ASYNOPErdquadrant)
-            + s.ASYNOPLong.rightJustified(4, u'0') + u' ';
+    groups << PositionGroups(s);
     groups << QString::number(iR) + "6///";
     // ff in whole metres per second, as the indicator 1 of group 2 declares.
     groups << " /" + ZeroPad(2, float(d.Wind.GustDir / 10)) + ZeroPad(2, float(d.Wind.GustSpeed) / 10.0f);
@@ -87,6 +84,52 @@ QStringList ReportGroups(const station::StationData& d, const ProgramSettings& s
         groups << " 6" + ZeroPad(3, float(d.Rain.Rate));
     groups << QStringLiteral("=");
     return groups;
+}
+
+// A report line as ReportGroups writes it, whatever the values.
+QString ReportPattern(const ProgramSettings& s)
+{
+    return platform::LiteralText(SenderGroup(s)) + QStringLiteral(R"(\d{4}1)")
+        + platform::LiteralText(PositionGroups(s))
+        + QStringLiteral(R"([134]6/// /[\d-]{4,} 1[01][\d-]{3,} 29[\d-]{3,} 4[\d-]{4,} 5[\d-]+///(?: 6[\d-]{3,})?=)");
+}
+
+// Every line of the working file as this program writes it: the heading, the report lines and
+// the end block.
+QRegularExpression WorkFileLines(const ProgramSettings& s)
+{
+    using platform::LiteralText;
+    return platform::OwnLines({
+        MailboxHeaderPattern(s.ASYNOPEmpf, s.ASYNOPAbsender),
+        LiteralText("ASYNOP " + s.ASYNOPAbsender + u' ') + QStringLiteral(R"(\d\d\.\d\d\.\d\d)"),
+        QString(), // the empty lines
+        LiteralText(s.ASYNOPVor),
+        QStringLiteral(R"(ASYNOP [\d-]{6,})"),
+        LiteralText(EndOfHeading),
+        ReportPattern(s),
+        LiteralText(EndOfBulletin),
+        LiteralText(s.ASYNOPNach),
+    });
+}
+
+// Appends what `write` writes to the existing working file, whole or not at all; a failure shows
+// its box with `failure`. The result says whether it was written.
+bool AppendWhole(const ProgramSettings& settings, const QString& fileName, const QString& failure,
+                 const std::function<void(platform::TextFileWriter&)>& write)
+{
+    try {
+        platform::WholeAppend whole(fileName, WorkFileLines(settings));
+        if (!whole.Existed())
+            throw platform::InOutErrorFromErrno(ENOENT, fileName);
+        platform::TextFileWriter file(fileName, platform::TextFileWriter::Mode::Append);
+        write(file);
+        file.Close();
+        whole.Done();
+        return true;
+    } catch (const std::exception&) {
+        ShowFailure(failure);
+        return false;
+    }
 }
 
 // Whether both names lead to one existing file.
@@ -187,7 +230,7 @@ bool AsynopAppendReport(const station::StationData& data, const ProgramSettings&
 {
     // The line goes in whole or not at all: a write that fails part way leaves the file as it
     // was, so that the box stands for a missing report, never for a broken one.
-    return AppendWhole(AsynopWorkFile(programFolder), ReportFailedText, [&](platform::TextFileWriter& file) {
+    return AppendWhole(settings, AsynopWorkFile(programFolder), ReportFailedText, [&](platform::TextFileWriter& file) {
         const QStringList groups = ReportGroups(data, settings, now);
         for (qsizetype i = 0; i + 1 < groups.size(); ++i)
             file.Write(groups[i]);
@@ -197,8 +240,8 @@ bool AsynopAppendReport(const station::StationData& data, const ProgramSettings&
 
 bool AsynopCloseFile(const ProgramSettings& settings, const QString& programFolder)
 {
-    return AppendWhole(AsynopWorkFile(programFolder), CloseFailedText, [&](platform::TextFileWriter& file) {
-        file.WriteLine(QStringLiteral("/QAM/"));
+    return AppendWhole(settings, AsynopWorkFile(programFolder), CloseFailedText, [&](platform::TextFileWriter& file) {
+        file.WriteLine(EndOfBulletin);
         file.WriteLine();
         file.WriteLine(settings.ASYNOPNach);
     });

@@ -28,13 +28,15 @@ bool AsynopNewFile(ProgramSettings& settings, const QString& programFolder, cons
 
 // Appends one report line to the existing working file; never creates it. The line goes in
 // whole or not at all: a failure leaves the file as it was, shows its "Fehler" box, and the
-// result says whether the line was written.
+// result says whether the line was written. A last line that a program ended part way through a
+// step left cut is taken back first (a file of nothing but such a line counts as none); any
+// other last line without its line end (a remark typed at the end) stays and is ended.
 bool AsynopAppendReport(const station::StationData& data, const ProgramSettings& settings,
                         const QString& programFolder, const QDateTime& now);
 
-// Appends the end block "/QAM/", an empty line and ASYNOPNach; never creates the file. The block
-// goes in whole or not at all: a failure leaves the file as it was, shows its "Fehler" box, and
-// the result says whether the block was written.
+// Appends the end block "/QAM/", an empty line and ASYNOPNach, as AsynopAppendReport appends its
+// line. The block goes in whole or not at all: a failure leaves the file as it was, shows its
+// "Fehler" box, and the result says whether the block was written.
 bool AsynopCloseFile(const ProgramSettings& settings, const QString& programFolder);
 
 // "ASYNOP: " and one "X" more than the report lines before the file's last line; the panel's

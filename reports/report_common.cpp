@@ -2,10 +2,25 @@
 
 #include "platform/clock.h"
 #include "platform/locale.h"
+#include "platform/whole_append.h"
 
 namespace ventolux {
 
 const QString ProgramVersion = QStringLiteral("0.2.1b");
+
+const QString DatePattern = QStringLiteral(R"(\d\d\.\d\d\.\d{4})"); // "dd.mm.yyyy"
+const QString TimePattern = QStringLiteral(R"(\d\d:\d\d:\d\d)");     // "hh:nn:ss"
+
+namespace {
+
+QString MailboxHeaderStart(const QString& recipient, const QString& sender)
+{
+    return recipient.leftJustified(17, u' ') + "de:" + sender + " ";
+}
+
+const QString MailboxHeaderEnd = QStringLiteral("   10        0 Bytes");
+
+} // namespace
 
 QDateTime StationTimeToDateTime(int day, int month, int hour, int minute)
 {
@@ -23,8 +38,14 @@ QString MailboxHeaderLine(const QString& recipient, const QString& sender)
 
 QString MailboxHeaderLine(const QString& recipient, const QString& sender, const QDateTime& now)
 {
-    return recipient.leftJustified(17, u' ') + "de:" + sender + " " + platform::DateToStr(now.date()) + " "
-        + platform::TimeToStr(now.time()) + "   10" + "        0 Bytes";
+    return MailboxHeaderStart(recipient, sender) + platform::DateToStr(now.date()) + " "
+        + platform::TimeToStr(now.time()) + MailboxHeaderEnd;
+}
+
+QString MailboxHeaderPattern(const QString& recipient, const QString& sender)
+{
+    return platform::LiteralText(MailboxHeaderStart(recipient, sender)) + DatePattern + " " + TimePattern
+        + platform::LiteralText(MailboxHeaderEnd);
 }
 
 } // namespace ventolux

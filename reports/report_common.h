@@ -17,5 +17,11 @@ QDateTime StationTimeToDateTime(int day, int month, int hour, int minute);
 QString MailboxHeaderLine(const QString& recipient, const QString& sender);
 // The same with the date and time of `now`.
 QString MailboxHeaderLine(const QString& recipient, const QString& sender, const QDateTime& now);
+// That line as a line pattern, whatever its date and time.
+QString MailboxHeaderPattern(const QString& recipient, const QString& sender);
+
+// The texts of DateToStr and TimeToStr as pieces of a line pattern.
+extern const QString DatePattern;
+extern const QString TimePattern;
 
 } // namespace ventolux

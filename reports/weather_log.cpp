@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace ventolux {
 
@@ -29,6 +30,36 @@ QString TenthsField(qint64 tenths, int width)
     if (tenths < 0)
         text.prepend(u'-');
     return text.rightJustified(width, u' ');
+}
+
+// A field right-justified to `width` characters, of blanks and `chars` (a character class's
+// content); a value wider than the field stands whole, without blanks.
+QString FieldPattern(const QString& chars, int width)
+{
+    return QStringLiteral("(?:[ %1]{%2}|[%1]{%3,})").arg(chars).arg(width).arg(width + 1);
+}
+
+// One of the texts of a table, padded to `width`.
+QString TextPattern(const QStringList& texts, int width)
+{
+    QStringList choices;
+    for (const QString& text : texts)
+        choices << platform::LiteralText(text.leftJustified(width, u' '));
+    choices.removeDuplicates();
+    return "(?:" + choices.join(u'|') + u')';
+}
+
+// The log's lines as WeatherLogHeader and WeatherLogLine write them: a value line has every
+// field at its full width.
+QRegularExpression WeatherLogLines()
+{
+    const QString i = QStringLiteral(R"(\d-)"), t = QStringLiteral(R"(\d.-)");
+    const QString value = DatePattern + "   " + TimePattern + FieldPattern(i, 9) + FieldPattern(i, 9)
+        + FieldPattern(t, 7) + FieldPattern(t, 7) + "  " + FieldPattern(i, 5) + FieldPattern(i, 7)
+        + FieldPattern(i, 7) + FieldPattern(t, 8) + "  " + TextPattern(station::TrendTexts, 14) + "  "
+        + TextPattern(station::ForecastTexts, 10) + FieldPattern(i, 7) + FieldPattern(t, 7) + FieldPattern(i, 7)
+        + FieldPattern(i, 7);
+    return platform::OwnLines({platform::LiteralText(WeatherLogHeader()), value});
 }
 
 } // namespace
@@ -111,7 +142,7 @@ void AppendWeatherLog(const station::StationData& data, const ProgramSettings& s
     // its header is not left behind).
     bool opened = false;
     try {
-        platform::WholeAppend whole(path);
+        platform::WholeAppend whole(path, WeatherLogLines());
         platform::TextFileWriter file(path, whole.Existed() ? platform::TextFileWriter::Mode::Append
                                                             : platform::TextFileWriter::Mode::Rewrite);
         if (!whole.Existed())

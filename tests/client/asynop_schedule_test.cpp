@@ -329,7 +329,8 @@ TEST_F(AsynopSchedule, AWorkingFileWithItsHeadingCutIsNoBulletinOfTheDay)
 // Ventolux ended part way through a step (the PC switched off, a crash) and left the working
 // file ending in a cut line. Started again, the next step takes the cut part back first: its
 // report line or end block starts a line of its own, and the bulletin sent at 18 UTC holds
-// whole lines only, without the round that was cut.
+// whole lines only, without the round that was cut. What a person left at the end without a line
+// end stays and is ended first: a remark, a report line saved again without its line end.
 TEST_F(AsynopSchedule, ALineLeftCutByAProgramThatEndedIsTakenBackBeforeTheNextOne)
 {
     auto line = [](const QString& text) { return text.toLatin1() + "\r\n"; };
@@ -337,21 +338,27 @@ TEST_F(AsynopSchedule, ALineLeftCutByAProgramThatEndedIsTakenBackBeforeTheNextOn
     const QByteArray r0 = line(Report(17, 0)), r6 = line(Report(17, 6)), r12 = line(Report(17, 12)),
                      r18 = line(Report(17, 18));
     const QByteArray end = "/QAM/\r\n\r\n73 de QQ0QQ\r\n";
+    const QByteArray remark = "Bemerkung: Sensor gewartet";
     struct Case {
         const char* what;
-        QByteArray left;     // the working file as the ended program left it
+        QByteArray left;     // the working file as it was left
         int restart;         // the UTC hour whose round comes first after the start; 18: none
         QByteArray expected; // the bulletin sent at 18 UTC, or the working file after the menu's end
     };
     const Case cases[] = {
         {"cut inside the 00 UTC report line", heading + r0.left(20), 6, heading + r6 + r12 + r18 + end},
-        {"the 00 UTC line whole but for its LF", heading + r0.chopped(1), 6, heading + r6 + r12 + r18 + end},
+        {"the 00 UTC line whole but for its LF", heading + r0.chopped(1), 6,
+         heading + r0 + r6 + r12 + r18 + end},
         {"cut inside the 06 UTC line after a whole 00 UTC line", heading + r0 + r6.left(30), 12,
          heading + r0 + r12 + r18 + end},
         // At 18 UTC the end block was cut; the user ends the file from the menu.
         {"the end block cut part way", heading + r0 + r6 + r12 + r18 + end.left(15), 18,
          heading + r0 + r6 + r12 + r18 + "/QAM/\r\n\r\n" + end},
         {"the end block cut inside /QAM/", heading + r0 + r6 + r12 + r18 + "/QA", 18,
+         heading + r0 + r6 + r12 + r18 + end},
+        {"a remark typed at the end", heading + r0 + remark, 6,
+         heading + r0 + remark + "\r\n" + r6 + r12 + r18 + end},
+        {"the 06 UTC line saved again without its line end", heading + r0 + r6.chopped(2), 12,
          heading + r0 + r6 + r12 + r18 + end},
     };
     for (const Case& c : cases) {

@@ -1,4 +1,5 @@
 #include "client/main_window.h"
+#include "common/read_only_folder.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/text_file.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using namespace ventolux;
 
@@ -105,23 +107,35 @@ TEST_F(LogAprsCommands, LogDialogSetsTheMainWindowsTimer)
     EXPECT_TRUE(form->logtimer->Enabled());
 }
 
-// The day's log was left ending in a cut line (the PC switched off while a line was written, or
-// a power cut kept a CR without its LF): the log timer's next line takes the cut part back and
-// starts a line of its own. A file that holds nothing but a cut header is made anew.
+// The day's log was left ending in a cut line (the PC switched off while a line was written): the
+// log timer's next line takes the cut part back and starts a line of its own. A file that holds
+// nothing but a cut header is made anew, also in a folder that lets no file be removed or made.
+// What a person left at the end without a line end stays as it is and is ended first: a note, a
+// line saved again without its line end, a log saved with CR line ends.
 TEST_F(LogAprsCommands, ALogLineLeftCutIsTakenBackBeforeTheTimersNextLine)
 {
     auto line = [](const QString& text) { return text.toLatin1() + "\r\n"; };
     const QByteArray header = line(WeatherLogHeader());
     const QByteArray value = line(WeatherLogLine(data, platform::Now()));
+    QByteArray crEnded = header.chopped(1);
+    for (int i = 0; i < 9; ++i)
+        crEnded += value.chopped(1);
+    const QByteArray note = "Notiz: Regenmesser gereinigt";
     struct Case {
         const char* what;
-        QByteArray left;  // the log as the ended program left it
-        QByteArray whole; // what stays of it
+        QByteArray left;       // the log as it was left
+        bool folderKeepsFiles; // the folder lets no file be removed or made
+        QByteArray whole;      // what stays of it
     };
     const Case cases[] = {
-        {"cut part way through a line", header + value + value.left(30), header + value},
-        {"a CR without its LF", header + value + value.chopped(1), header + value},
-        {"the header cut part way", header.left(20), header},
+        {"cut part way through a line", header + value + value.left(30), false, header + value},
+        {"a CR without its LF", header + value + value.chopped(1), false, header + value + value},
+        {"the header cut part way", header.left(20), false, header},
+        {"the header cut part way, in a folder that keeps its files", header.left(20), true, header},
+        {"a note typed after the last line", header + value + note, false, header + value + note + "\r\n"},
+        {"the last line saved again without its line end", header + value + value.chopped(2), false,
+         header + value + value},
+        {"a log saved with CR line ends", crEnded, false, crEnded + "\n"},
     };
     const QString log = folder + "t14.12.2002.txt";
     QSignalSpy ticks(form->logtimer, &platform::TTimer::Timer);
@@ -132,10 +146,18 @@ TEST_F(LogAprsCommands, ALogLineLeftCutIsTakenBackBeforeTheTimersNextLine)
         ASSERT_EQ(file.write(c.left), c.left.size());
         file.close();
         ticks.clear();
-        form->logtimer->SetInterval(30);
-        form->logtimer->SetEnabled(true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !ticks.isEmpty(); }, 15000)) << "the log timer stood still";
-        form->logtimer->SetEnabled(false);
+        {
+            std::optional<ReadOnlyFolder> keeps;
+            if (c.folderKeepsFiles) {
+                keeps.emplace(folder);
+                if (!keeps->Refuses())
+                    continue; // this file system cannot make a folder keep its files
+            }
+            form->logtimer->SetInterval(30);
+            form->logtimer->SetEnabled(true);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !ticks.isEmpty(); }, 15000)) << "the log timer stood still";
+            form->logtimer->SetEnabled(false);
+        }
         QByteArray expected = c.whole;
         for (qsizetype i = 0; i < ticks.size(); ++i)
             expected += value;

@@ -86,45 +86,78 @@ TEST(WholeRewrite, ACutRewriteLeavesNothingOfItselfBehind)
     }
 }
 
-// A file left ending in a cut line by a program that ended part way through a step: the cut part
-// is taken back before the next step appends, so that the step's line starts a line of its own,
-// also when that step fails in turn. Whole lines stay, and a file with nothing but a cut line
-// is no file to append to.
-TEST(WholeAppend, ALastLineWithoutItsEndIsTakenBackBeforeTheStep)
+// The lines of the writer in these cases.
+QRegularExpression Lines()
 {
-    const QByteArray longCut(5000, 'x'); // more than one read from the end
+    return OwnLines({LiteralText("eins"), LiteralText("zwei"), LiteralText(QString::fromUtf8("Grüße (73)")),
+                     R"(ASYNOP \d{6})", "x{6000}"});
+}
+
+// A file whose last line lacks its line end. When it is the beginning of one of the writer's
+// own lines, short of the whole line (a program ended part way through a step), it is taken
+// back before the next step appends; anything else stays byte for byte and is ended first. A
+// step that fails in turn puts the file back as it was found, but for the cut part. A file that
+// held nothing but a cut line is no file to append to: the step makes it anew, as the log does.
+TEST(WholeAppend, ACutOwnLineIsTakenBackAndAnyOtherLastLineIsEnded)
+{
+    const QByteArray longCut(5000, 'x'), longNote(5000, 'y'); // more than one read from the end
     struct Case {
         const char* what;
         QByteArray left;
         bool stepFails;
+        bool folderKeepsFiles; // the folder lets no file be removed or made
+        bool existed;
         std::optional<QByteArray> after; // none: no file
     };
     const Case cases[] = {
-        {"whole lines", "eins\r\nzwei\r\n", false, "eins\r\nzwei\r\nneu\r\n"},
-        {"cut part way through a line", "eins\r\nzw", false, "eins\r\nneu\r\n"},
-        {"a CR without its LF", "eins\r\nzwei\r", false, "eins\r\nneu\r\n"},
-        {"a cut line longer than one read", "eins\r\n" + longCut, false, "eins\r\nneu\r\n"},
-        {"lines ended by LF alone, edited elsewhere", "eins\nzwei\n", false, "eins\nzwei\nneu\r\n"},
-        {"nothing but a cut line", "ASYN", false, std::nullopt},
-        {"an empty file", "", false, "neu\r\n"},
-        {"cut, and the step fails too", "eins\r\nzw", true, "eins\r\n"},
+        {"whole lines", "eins\r\nzwei\r\n", false, false, true, "eins\r\nzwei\r\nneu\r\n"},
+        {"an own line cut part way", "eins\r\nzw", false, false, true, "eins\r\nneu\r\n"},
+        {"an own line cut inside an umlaut's line", "eins\r\nGr\xFC", false, false, true, "eins\r\nneu\r\n"},
+        {"an own line cut, longer than one read", "eins\r\n" + longCut, false, false, true, "eins\r\nneu\r\n"},
+        {"an own line whole but for its line end", "eins\r\nzwei", false, false, true,
+         "eins\r\nzwei\r\nneu\r\n"},
+        {"an own line whole but for its LF", "eins\r\nzwei\r", false, false, true, "eins\r\nzwei\r\nneu\r\n"},
+        {"a note typed at the end", "eins\r\nNotiz: Regenmesser gereinigt", false, false, true,
+         "eins\r\nNotiz: Regenmesser gereinigt\r\nneu\r\n"},
+        {"a note longer than one read", "eins\r\n" + longNote, false, false, true,
+         "eins\r\n" + longNote + "\r\nneu\r\n"},
+        {"a note that begins like an own line", "eins\r\neinsam", false, false, true,
+         "eins\r\neinsam\r\nneu\r\n"},
+        {"the beginning of an own line with a CR", "eins\r\nzw\r", false, false, true, "eins\r\nzw\r\nneu\r\n"},
+        {"lines ended by LF alone, edited elsewhere", "eins\nzwei\n", false, false, true, "eins\nzwei\nneu\r\n"},
+        {"lines ended by CR alone", "eins\rzwei\r", false, false, true, "eins\rzwei\r\nneu\r\n"},
+        {"no LF at all", "Notiz", false, false, true, "Notiz\r\nneu\r\n"},
+        {"nothing but a cut own line", "ASYN", false, false, false, "neu\r\n"},
+        {"an empty file", "", false, false, true, "neu\r\n"},
+        {"cut, and the step fails too", "eins\r\nzw", true, false, true, "eins\r\n"},
+        {"a note, and the step fails", "eins\r\nNotiz", true, false, true, "eins\r\nNotiz"},
+        {"nothing but a cut own line, and the step fails", "ASYN", true, false, false, std::nullopt},
+        {"nothing but a cut own line in a folder that keeps its files", "ASYN", false, true, false, "neu\r\n"},
+        {"the same, and the step fails", "ASYN", true, true, false, "ASYN"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         const QString name = dir.filePath("asynoptmp.txt");
         WriteFile(name, c.left);
+        std::optional<ReadOnlyFolder> keeps;
+        if (c.folderKeepsFiles) {
+            keeps.emplace(dir.path());
+            if (!keeps->Refuses())
+                continue; // this file system cannot make a folder keep its files
+        }
         try {
-            WholeAppend whole(name);
-            EXPECT_EQ(whole.Existed(), c.after.has_value());
-            TextFileWriter writer(name, TextFileWriter::Mode::Append);
+            WholeAppend whole(name, Lines());
+            EXPECT_EQ(whole.Existed(), c.existed);
+            TextFileWriter writer(name, whole.Existed() ? TextFileWriter::Mode::Append : TextFileWriter::Mode::Rewrite);
             writer.WriteLine("neu");
             writer.Close();
             if (!c.stepFails)
                 whole.Done();
         } catch (const EInOutError& e) {
-            EXPECT_FALSE(c.after) << e.Message().toStdString();
+            ADD_FAILURE() << e.Message().toStdString();
         }
+        keeps.reset();
         if (c.after)
             EXPECT_EQ(Bytes(name), *c.after);
         else
@@ -132,23 +165,43 @@ TEST(WholeAppend, ALastLineWithoutItsEndIsTakenBackBeforeTheStep)
     }
 }
 
-// A cut part that cannot be taken back (an append-only file) fails the step before it writes:
-// the file stays as it is.
-TEST(WholeAppend, ACutPartThatCannotBeTakenBackFailsTheStep)
+// A last line that cannot be taken back or ended (an append-only or write-protected file) fails
+// the step before it writes: the file stays as it is.
+TEST(WholeAppend, ALastLineThatCannotBeChangedFailsTheStep)
 {
-    QTemporaryDir dir;
-    const QString name = dir.filePath("asynoptmp.txt");
-    WriteFile(name, "eins\r\nzw");
-    {
-        AppendOnlyFlag appendOnly(name);
-        if (!appendOnly.Set())
-            GTEST_SKIP() << "the append-only flag needs root and a file system that has it";
-        try {
-            WholeAppend whole(name);
-            ADD_FAILURE() << "the cut part was taken back from an append-only file";
-        } catch (const EInOutError& e) {
-            EXPECT_EQ(e.Message().toStdString(), "Zugriff verweigert");
+    enum class Guard { AppendOnly, WriteProtected };
+    struct Case {
+        const char* what;
+        QByteArray left;
+        Guard guard;
+    };
+    const Case cases[] = {
+        {"a cut own line, append-only", "eins\r\nzw", Guard::AppendOnly},
+        {"a cut own line, write-protected", "eins\r\nzw", Guard::WriteProtected},
+        {"a note, write-protected", "eins\r\nNotiz", Guard::WriteProtected},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString name = dir.filePath("asynoptmp.txt");
+        WriteFile(name, c.left);
+        {
+            std::optional<AppendOnlyFlag> appendOnly;
+            std::optional<WriteProtection> protection;
+            if (c.guard == Guard::AppendOnly) {
+                appendOnly.emplace(name);
+                if (!appendOnly->Set())
+                    continue; // the append-only flag needs root and a file system that has it
+            } else {
+                protection.emplace(name, 0444, 0644);
+            }
+            try {
+                WholeAppend whole(name, Lines());
+                ADD_FAILURE() << "the last line was changed in a file that refuses it";
+            } catch (const EInOutError& e) {
+                EXPECT_EQ(e.Message().toStdString(), "Zugriff verweigert");
+            }
         }
+        EXPECT_EQ(Bytes(name), c.left);
     }
-    EXPECT_EQ(Bytes(name), "eins\r\nzw");
 }

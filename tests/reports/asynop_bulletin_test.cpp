@@ -2,11 +2,13 @@
 #include "common/immutable_flag.h"
 #include "common/read_only_file.h"
 #include "common/read_only_folder.h"
+#include "common/write_file.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/text_file.h"
 #include "reports/asynop_bulletin.h"
 #include "reports/program_settings.h"
+#include "reports/report_common.h"
 #include "station/station_data.h"
 
 #include <QDir>
@@ -521,6 +523,80 @@ TEST_F(AsynopFolder, AReportOrEndBlockCutByAFullDiskLeavesTheFileAsItWas)
         EXPECT_EQ(Bytes(Work()), kept + next) << "the next line starts on a line of its own";
         EXPECT_EQ(boxes.Boxes().size(), 1);
     }
+}
+
+// Every line of the working file (heading texts with umlauts and signs, a sender of 8, the rain
+// group, the end block), cut at every byte as a program that ended part way through a step
+// leaves it: the next report line takes the cut part back and starts a line of its own; a file
+// that held nothing but a cut line is no working file. Whole, but for its line end, a line stays
+// and is ended.
+TEST_F(AsynopFolder, ALineCutAtEveryByteIsTakenBackAndAWholeOneIsEnded)
+{
+    settings.ASYNOPAbsender = "DL1ABC-5";
+    settings.ASYNOPEmpf = "WX@DL (Bonn)";
+    settings.ASYNOPVor = QString::fromUtf8("Grüße aus Bonn: 3 + 4 = 7? [ok]");
+    settings.ASYNOPNach = QString::fromUtf8("73 de DL1ABC, Güte *");
+    ASSERT_TRUE(AsynopNewFile(settings, folder, At(15, 1)));
+    ASSERT_TRUE(AsynopAppendReport(data, settings, folder, At(15, 1)));
+    data.Rain.Rate = 2;
+    ASSERT_TRUE(AsynopAppendReport(data, settings, folder, At(15, 7)));
+    ASSERT_TRUE(AsynopCloseFile(settings, folder));
+    QList<QByteArray> lines = Bytes(Work()).split('\n');
+    ASSERT_EQ(lines.takeLast(), "");
+    ASSERT_EQ(lines.size(), 12);
+    const QByteArray next = AsynopReportLine(data, settings, At(15, 13)).toLatin1() + "\r\n";
+    QByteArray before;
+    for (const QByteArray& ended : lines) {
+        const QByteArray line = ended.chopped(1); // without its CR
+        for (qsizetype k = 1; k <= line.size() + 1; ++k) {
+            const QByteArray left = before + ended.left(k);
+            SCOPED_TRACE(left.toStdString());
+            boxes.Clear();
+            QFile f(Work());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(left), left.size());
+            f.close();
+            const bool cut = k < line.size();
+            const bool written = AsynopAppendReport(data, settings, folder, At(15, 13));
+            if (cut && before.isEmpty()) {
+                EXPECT_FALSE(written);
+                EXPECT_FALSE(QFile::exists(Work()));
+                ASSERT_EQ(boxes.Boxes().size(), 1);
+                EXPECT_EQ(boxes.Last().text, "Konnte Zeile nicht in ASYNOP-Datei einfügen");
+                continue;
+            }
+            EXPECT_TRUE(written);
+            ASSERT_EQ(Bytes(Work()).toStdString(), ((cut ? before : before + line + "\r\n") + next).toStdString());
+            ASSERT_TRUE(boxes.Empty()) << boxes.Last().text.toStdString();
+        }
+        before += ended + '\n';
+    }
+}
+
+// A working file that holds nothing but a cut heading line, in a folder that lets no file be
+// removed or made: it counts as no working file, as after its removal, and stays for the next
+// step. The next round starts the day's bulletin in it.
+TEST_F(AsynopFolder, AWorkingFileOfACutLineThatCannotBeRemovedIsNone)
+{
+    const QByteArray cut =
+        MailboxHeaderLine(settings.ASYNOPEmpf, settings.ASYNOPAbsender, At(15, 1)).left(25).toLatin1();
+    WriteFile(Work(), cut);
+    {
+        ReadOnlyFolder keeps(folder);
+        if (!keeps.Refuses())
+            GTEST_SKIP() << "this file system cannot make a folder keep its files";
+        EXPECT_FALSE(AsynopAppendReport(data, settings, folder, At(15, 1)));
+        EXPECT_FALSE(AsynopCloseFile(settings, folder));
+        EXPECT_EQ(Bytes(Work()), cut);
+        Tick(At(15, 7)); // 06 UTC
+    }
+    ASSERT_EQ(boxes.Boxes().size(), 2);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Konnte Zeile nicht in ASYNOP-Datei einfügen");
+    EXPECT_EQ(boxes.Boxes()[1].text, "ASYNOP-Datei konnte nicht beendet werden");
+    const QStringList lines = WorkLines();
+    ASSERT_EQ(lines.size(), 8);
+    EXPECT_EQ(lines[5], "ASYNOP 021215");
+    EXPECT_TRUE(lines[7].startsWith("QQ0QQ  15061 ")) << lines[7].toStdString();
 }
 
 // A working file left ending in a cut line whose cut part cannot be taken back (an append-only

@@ -356,3 +356,45 @@ TEST_F(AppendWeatherLogTest, ACallCutShortLeavesTheFileAsItWas)
         EXPECT_EQ(ReadAll(path), c.old.value_or(header) + line);
     }
 }
+
+// The log's header and value lines (wide values, every trend and forecast text), cut at every
+// byte as a program that ended part way through a call leaves them: the next call takes the cut
+// part back and writes its line on a line of its own. Whole, but for the line end, a line stays
+// and is ended.
+TEST_F(AppendWeatherLogTest, ALineCutAtEveryByteIsTakenBackAndAWholeOneIsEnded)
+{
+    const QDateTime now(QDate(2002, 12, 14), QTime(10, 0));
+    station::StationData wide = ExampleRecord();
+    wide.TempIn.Current = -123456;
+    wide.Wind.GustDir = 65535;
+    station::StationData rainy = ExampleRecord();
+    rainy.Baro.Trend = 4;
+    rainy.Baro.Forecast = 8;
+    rainy.Rain.Rate = 12;
+    station::StationData blank = ExampleRecord();
+    blank.Baro.Trend = 3;
+    blank.Baro.Forecast = 0;
+    const QByteArray header = WeatherLogHeader().toLatin1();
+    const QByteArray next = WeatherLogLine(record, now).toLatin1() + "\r\n";
+    QList<QByteArray> lines{header};
+    for (const station::StationData& d : {ExampleRecord(), wide, rainy, blank})
+        lines << WeatherLogLine(d, now).toLatin1();
+    const QString path = settings.LogOrdner + "/t14.12.2002.txt";
+    ASSERT_TRUE(QDir().mkpath(settings.LogOrdner));
+    for (const QByteArray& line : lines) {
+        const QByteArray before = line == header ? QByteArray() : header + "\r\n";
+        for (qsizetype k = 1; k <= line.size() + 1; ++k) {
+            const QByteArray left = before + (line + "\r").left(k);
+            SCOPED_TRACE(left.toStdString());
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(left), left.size());
+            f.close();
+            AppendOn(QDate(2002, 12, 14));
+            const QByteArray kept = k < line.size() ? (before.isEmpty() ? header + "\r\n" : before)
+                                                    : before + line + "\r\n";
+            ASSERT_EQ(ReadAll(path).toStdString(), (kept + next).toStdString());
+        }
+    }
+    EXPECT_TRUE(boxes.Empty());
+}
