@@ -3,8 +3,29 @@
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends \
+
+# apt-get as root, without questions (the setting passes sudo through env). The system's own
+# updates often hold the package manager's locks for a while after the machine starts: a run
+# refused for a lock is tried again, for five minutes at most.
+apt_get() {
+  local waited=0 errors
+  errors=$(mktemp)
+  until $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 "$@" 2>"$errors"; do
+    if ! grep -q "Could not get lock\|Unable to lock\|Unable to acquire" "$errors" || [ "$waited" -ge 300 ]; then
+      cat "$errors" >&2
+      rm -f "$errors"
+      return 1
+    fi
+    [ "$waited" -gt 0 ] || echo "Waiting for the package manager's lock ..." >&2
+    sleep 5
+    waited=$((waited + 5))
+  done
+  cat "$errors" >&2
+  rm -f "$errors"
+}
+
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends \
   cmake g++ make pkg-config clang libclang-rt-14-dev \
   qt6-base-dev qt6-serialport-dev qt6-translations-l10n qt6-qpa-plugins libgl1-mesa-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
