@@ -1,6 +1,7 @@
 #include "platform/exception.h"
 #include "platform/text_file.h"
 
+#include "common/file_bytes.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -13,14 +14,6 @@
 using namespace platform;
 
 namespace {
-
-QByteArray Bytes(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
 
 void Put(const QString& fileName, const QByteArray& bytes)
 {
@@ -94,7 +87,7 @@ TEST(TextFileWriter, RewriteWritesCrLfLinesAndEmptiesAnOldFile)
     writer.Write("ohne");
     writer.Write(" Ende");
     writer.Close();
-    EXPECT_EQ(Bytes(name), QByteArray("Temperatur 21,5 \xB0" "C\r\n\r\nohne Ende"));
+    EXPECT_EQ(FileBytes(name), QByteArray("Temperatur 21,5 \xB0" "C\r\n\r\nohne Ende"));
 }
 
 TEST(TextFileWriter, AppendAddsAtTheEnd)
@@ -109,7 +102,7 @@ TEST(TextFileWriter, AppendAddsAtTheEnd)
     TextFileWriter writer(name, TextFileWriter::Mode::Append);
     writer.WriteLine(QString::fromUtf8("Zeile 2 ä"));
     writer.Close();
-    EXPECT_EQ(Bytes(name), QByteArray("Kopf\r\nZeile 1\r\nZeile 2 \xE4\r\n"));
+    EXPECT_EQ(FileBytes(name), QByteArray("Kopf\r\nZeile 1\r\nZeile 2 \xE4\r\n"));
 }
 
 TEST(TextFileWriter, FailuresThrowInOutErrors)
@@ -193,7 +186,7 @@ TEST(TextFiles, WrittenLinesReadBack)
     const QStringList lines = {QString::fromUtf8("äöüßÄÖÜ°€"), "", "ASYNOP 021214", "/QAM/"};
     WriteTextLines(name, lines);
     EXPECT_EQ(ReadTextLines(name), lines);
-    EXPECT_TRUE(Bytes(name).startsWith("\xE4\xF6\xFC\xDF\xC4\xD6\xDC\xB0\x80\r\n\r\n"));
+    EXPECT_TRUE(FileBytes(name).startsWith("\xE4\xF6\xFC\xDF\xC4\xD6\xDC\xB0\x80\r\n\r\n"));
 }
 
 TEST(TextFile, RewriteAppendResetAndClose)
@@ -212,7 +205,7 @@ TEST(TextFile, RewriteAppendResetAndClose)
     file.Append(name);
     file.WriteLine("/QAM/");
     file.Reset(name); // closes the appended file first
-    EXPECT_EQ(Bytes(name), QByteArray("SXSX\r\nDL0XYZ 14121=\r\n/QAM/\r\n"));
+    EXPECT_EQ(FileBytes(name), QByteArray("SXSX\r\nDL0XYZ 14121=\r\n/QAM/\r\n"));
     QStringList lines;
     while (!file.Eof())
         lines << file.ReadLine();

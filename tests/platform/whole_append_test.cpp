@@ -2,6 +2,7 @@
 #include "platform/text_file.h"
 #include "platform/whole_append.h"
 
+#include "common/file_bytes.h"
 #include "common/file_size_limit.h"
 #include "common/immutable_flag.h"
 #include "common/read_only_folder.h"
@@ -18,13 +19,23 @@ using namespace platform;
 
 namespace {
 
-QByteArray Bytes(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
+// The file of one case, in a folder of its own; that folder keeps its files (lets none be
+// removed or made) where the case asks for it, until Release().
+struct CaseFile {
+    CaseFile(const QByteArray& bytes, bool folderKeepsFiles)
+    {
+        WriteFile(name, bytes);
+        if (folderKeepsFiles)
+            keeps.emplace(dir.path());
+    }
+    // False where this file system cannot make a folder keep its files.
+    bool Usable() const { return !keeps || keeps->Refuses(); }
+    void Release() { keeps.reset(); }
+
+    QTemporaryDir dir;
+    QString name = dir.filePath("asynoptmp.txt");
+    std::optional<ReadOnlyFolder> keeps;
+};
 
 } // namespace
 
@@ -46,15 +57,10 @@ TEST(WholeRewrite, ACutRewriteLeavesNothingOfItselfBehind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
-        const QString name = dir.filePath("asynoptmp.txt");
-        WriteFile(name, "the old bulletin\r\n");
-        std::optional<ReadOnlyFolder> keeps;
-        if (c.folderRefuses) {
-            keeps.emplace(dir.path());
-            if (!keeps->Refuses())
-                continue; // this file system cannot make a folder keep its files
-        }
+        CaseFile file("the old bulletin\r\n", c.folderRefuses);
+        if (!file.Usable())
+            continue;
+        const QString& name = file.name;
         try {
             std::optional<FileSizeLimit> full;
             if (c.cut) {
@@ -71,16 +77,16 @@ TEST(WholeRewrite, ACutRewriteLeavesNothingOfItselfBehind)
         } catch (const EInOutError&) {
             EXPECT_TRUE(c.cut);
         }
-        keeps.reset();
+        file.Release();
         switch (c.outcome) {
         case Kept:
-            EXPECT_EQ(Bytes(name), "ASYNOP 261217\r\nSXSX\r\n");
+            EXPECT_EQ(FileBytes(name), "ASYNOP 261217\r\nSXSX\r\n");
             break;
         case Removed:
-            EXPECT_FALSE(QFile::exists(name)) << Bytes(name).toStdString();
+            EXPECT_FALSE(QFile::exists(name)) << FileBytes(name).toStdString();
             break;
         case Emptied:
-            EXPECT_EQ(Bytes(name), "");
+            EXPECT_EQ(FileBytes(name), "");
             break;
         }
     }
@@ -137,15 +143,10 @@ TEST(WholeAppend, ACutOwnLineIsTakenBackAndAnyOtherLastLineIsEnded)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
-        const QString name = dir.filePath("asynoptmp.txt");
-        WriteFile(name, c.left);
-        std::optional<ReadOnlyFolder> keeps;
-        if (c.folderKeepsFiles) {
-            keeps.emplace(dir.path());
-            if (!keeps->Refuses())
-                continue; // this file system cannot make a folder keep its files
-        }
+        CaseFile file(c.left, c.folderKeepsFiles);
+        if (!file.Usable())
+            continue;
+        const QString& name = file.name;
         try {
             WholeAppend whole(name, Lines());
             EXPECT_EQ(whole.Existed(), c.existed);
@@ -157,11 +158,11 @@ TEST(WholeAppend, ACutOwnLineIsTakenBackAndAnyOtherLastLineIsEnded)
         } catch (const EInOutError& e) {
             ADD_FAILURE() << e.Message().toStdString();
         }
-        keeps.reset();
+        file.Release();
         if (c.after)
-            EXPECT_EQ(Bytes(name), *c.after);
+            EXPECT_EQ(FileBytes(name), *c.after);
         else
-            EXPECT_FALSE(QFile::exists(name)) << Bytes(name).toStdString();
+            EXPECT_FALSE(QFile::exists(name)) << FileBytes(name).toStdString();
     }
 }
 
@@ -182,9 +183,8 @@ TEST(WholeAppend, ALastLineThatCannotBeChangedFailsTheStep)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
-        const QString name = dir.filePath("asynoptmp.txt");
-        WriteFile(name, c.left);
+        CaseFile file(c.left, false);
+        const QString& name = file.name;
         {
             std::optional<AppendOnlyFlag> appendOnly;
             std::optional<WriteProtection> protection;
@@ -202,6 +202,6 @@ TEST(WholeAppend, ALastLineThatCannotBeChangedFailsTheStep)
                 EXPECT_EQ(e.Message().toStdString(), "Zugriff verweigert");
             }
         }
-        EXPECT_EQ(Bytes(name), c.left);
+        EXPECT_EQ(FileBytes(name), c.left);
     }
 }
