@@ -357,28 +357,27 @@ TEST_F(AppendWeatherLogTest, ACallCutShortLeavesTheFileAsItWas)
     }
 }
 
-// The log's header and value lines (wide values, every trend and forecast text), cut at every
-// byte as a program that ended part way through a call leaves them: the next call takes the cut
-// part back and writes its line on a line of its own. Whole, but for the line end, a line stays
-// and is ended.
+// The log's header and value lines (wide values; every trend and forecast text, blank ones too),
+// cut at every byte as a program that ended part way through a call leaves them: the next call
+// takes the cut part back and writes its line on a line of its own. Whole, but for the line end,
+// a line stays and is ended.
 TEST_F(AppendWeatherLogTest, ALineCutAtEveryByteIsTakenBackAndAWholeOneIsEnded)
 {
     const QDateTime now(QDate(2002, 12, 14), QTime(10, 0));
     station::StationData wide = ExampleRecord();
     wide.TempIn.Current = -123456;
     wide.Wind.GustDir = 65535;
-    station::StationData rainy = ExampleRecord();
-    rainy.Baro.Trend = 4;
-    rainy.Baro.Forecast = 8;
-    rainy.Rain.Rate = 12;
-    station::StationData blank = ExampleRecord();
-    blank.Baro.Trend = 3;
-    blank.Baro.Forecast = 0;
+    wide.Rain.Rate = 12;
     const QByteArray header = WeatherLogHeader().toLatin1();
     const QByteArray next = WeatherLogLine(record, now).toLatin1() + "\r\n";
-    QList<QByteArray> lines{header};
-    for (const station::StationData& d : {ExampleRecord(), wide, rainy, blank})
+    QList<QByteArray> lines{header, WeatherLogLine(wide, now).toLatin1()};
+    const std::pair<quint8, quint8> texts[] = {{1, 2}, {2, 1}, {4, 8}, {0, 4}, {3, 0}}; // trend, forecast
+    for (const auto& [trend, forecast] : texts) {
+        station::StationData d = ExampleRecord();
+        d.Baro.Trend = trend;
+        d.Baro.Forecast = forecast;
         lines << WeatherLogLine(d, now).toLatin1();
+    }
     const QString path = settings.LogOrdner + "/t14.12.2002.txt";
     ASSERT_TRUE(QDir().mkpath(settings.LogOrdner));
     for (const QByteArray& line : lines) {
