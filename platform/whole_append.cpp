@@ -87,10 +87,8 @@ void WholeAppend::TakeBack(qint64 start, const QByteArray& cut)
     if (::truncate(QFile::encodeName(fileName_).constData(), off_t(start)) != 0)
         throw InOutErrorFromErrno(errno, fileName_);
     size_ = start;
-    if (start == 0) {
-        emptied_ = true;
+    if (start == 0)
         cut_ = cut;
-    }
 }
 
 void WholeAppend::EndLastLine(const QByteArray& lineEnd)
@@ -109,7 +107,7 @@ WholeAppend::~WholeAppend()
 {
     if (done_)
         return;
-    if (emptied_) {
+    if (!cut_.isEmpty()) {
         QFile file(fileName_);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             file.write(cut_);

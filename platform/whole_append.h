@@ -40,7 +40,7 @@ public:
 
     // Whether there is a file to append to: it was there when this was made, and not only with a
     // cut line.
-    bool Existed() const { return present_ && !emptied_; }
+    bool Existed() const { return present_ && cut_.isEmpty(); }
     // The step is written: the file stays as it is.
     void Done() { done_ = true; }
 
@@ -51,8 +51,7 @@ private:
     QString fileName_;
     bool present_;
     qint64 size_;
-    bool emptied_ = false;
-    QByteArray cut_; // what an emptied file held
+    QByteArray cut_; // what a file emptied here held
     bool done_ = false;
 };
 
