@@ -8,17 +8,17 @@ SUDO=""
 # updates often hold the package manager's locks for a while after the machine starts: a run
 # refused for a lock is tried again, for five minutes at most.
 apt_get() {
-  local waited=0 errors
+  local start=$SECONDS errors
   errors=$(mktemp)
-  until $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 "$@" 2>"$errors"; do
-    if ! grep -q "Could not get lock\|Unable to lock\|Unable to acquire" "$errors" || [ "$waited" -ge 300 ]; then
+  until $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=60 "$@" 2>"$errors"; do
+    if ! grep -q "Could not get lock\|Unable to lock\|Unable to acquire" "$errors" || ((SECONDS - start >= 300)); then
       cat "$errors" >&2
       rm -f "$errors"
       return 1
     fi
-    [ "$waited" -gt 0 ] || echo "Waiting for the package manager's lock ..." >&2
+    [ -n "${told_wait:-}" ] || echo "Waiting for the package manager's lock ..." >&2
+    told_wait=1
     sleep 5
-    waited=$((waited + 5))
   done
   cat "$errors" >&2
   rm -f "$errors"
