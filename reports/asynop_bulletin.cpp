@@ -49,6 +49,12 @@ QString DateLine(const QDate& date)
         + ZeroPad(2, float(date.day()));
 }
 
+// The subject line up to its date: "ASYNOP ", the sender and a blank.
+QString SubjectStart(const ProgramSettings& s)
+{
+    return "ASYNOP " + s.ASYNOPAbsender + u' ';
+}
+
 // The report line's first group: the sender, padded.
 QString SenderGroup(const ProgramSettings& s)
 {
@@ -101,7 +107,7 @@ QRegularExpression WorkFileLines(const ProgramSettings& s)
     using platform::LiteralText;
     return platform::OwnLines({
         MailboxHeaderPattern(s.ASYNOPEmpf, s.ASYNOPAbsender),
-        LiteralText("ASYNOP " + s.ASYNOPAbsender + u' ') + QStringLiteral(R"(\d\d\.\d\d\.\d\d)"),
+        LiteralText(SubjectStart(s)) + QStringLiteral(R"(\d\d\.\d\d\.\d\d)"),
         QString(), // the empty lines
         LiteralText(s.ASYNOPVor),
         QStringLiteral(R"(ASYNOP [\d-]{6,})"),
@@ -208,8 +214,7 @@ bool AsynopNewFile(ProgramSettings& settings, const QString& programFolder, cons
         platform::TextFileWriter file(work, platform::TextFileWriter::Mode::Rewrite);
         platform::WholeRewrite whole(work);
         file.WriteLine(MailboxHeaderLine(settings.ASYNOPEmpf, settings.ASYNOPAbsender, now));
-        settings.ASYNOPBetreff = "ASYNOP " + settings.ASYNOPAbsender + " "
-            + platform::FormatDateTime(QStringLiteral("dd.mm.yy"), now);
+        settings.ASYNOPBetreff = SubjectStart(settings) + platform::FormatDateTime(QStringLiteral("dd.mm.yy"), now);
         file.WriteLine(settings.ASYNOPBetreff);
         file.WriteLine();
         file.WriteLine(settings.ASYNOPVor);
